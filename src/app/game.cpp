@@ -1,0 +1,57 @@
+#include "app/game.h"
+
+#include "ads/ads_manager.h"
+#include "level/play_scene.h"
+#include "menu/main_scene.h"
+#include "progress/gmanager.h"
+#include "progress/loading.h"
+#include "progress/run_state.h"
+
+namespace hg {
+
+void RegisterGameScreens(Engine& engine) {
+    engine.RegisterScreen("Loading", BuildLoadingScreen);
+    engine.RegisterScreen("MainScene", BuildMainScene);
+    engine.RegisterScreen("PlayScene", BuildPlayScene);
+}
+
+void RegisterGameScripts() {}
+
+Game::Game(GameOptions options) : options_(std::move(options)) {
+    EngineOptions eo;
+    eo.fps = options_.fps;
+    eo.seed = options_.seed;
+    engine_ = std::make_unique<Engine>(eo);
+    if (!options_.storePath.empty()) {
+        engine_->SetStore(OpenStoreFile(options_.storePath, [](bool isError, const std::string& text) {
+            if (isError)
+                Debug::LogError(text);
+            else
+                Debug::Log(text);
+        }));
+    }
+    RunState::Reset();
+    GManager::ResetForNewRun();
+    AdsManager::ResetForNewRun();
+    RegisterGameScreens(*engine_);
+    RegisterGameScripts();
+}
+
+Game::~Game() { Shutdown(); }
+
+void Game::Start() {
+    if (!engine_->booted()) engine_->Boot("Loading");
+}
+
+void Game::RunFrame() {
+    Start();
+    engine_->RunFrame();
+}
+
+void Game::Shutdown() {
+    if (shutDown_) return;
+    shutDown_ = true;
+    engine_->store().Flush();
+}
+
+}  // namespace hg

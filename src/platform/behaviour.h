@@ -1,0 +1,60 @@
+#pragma once
+// Behaviour scripts: components that the engine calls at its fixed moments.
+#include <string>
+#include <string_view>
+
+#include "platform/object.h"
+#include "platform/routine.h"
+
+namespace hg {
+
+class Collider;
+class Collider2D;
+struct Collision;
+
+class Behaviour : public Component {
+public:
+    // Which per-frame moments a behaviour takes part in; scripts with no per-frame work opt out.
+    enum Moments : unsigned { kNone = 0, kUpdate = 1, kLateUpdate = 2, kFixedUpdate = 4, kAll = 7 };
+
+    // Once when the object is first active in the scene (at once when attached to an active object).
+    virtual void Awake() {}
+    // Once before the behaviour's first frame.
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void FixedUpdate() {}
+    virtual void OnDestroy() {}
+
+    // Physics notifications, collected during the step and delivered after it.
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnTriggerStay(Collider& /*other*/) {}
+    virtual void OnTriggerExit(Collider& /*other*/) {}
+    virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+    virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
+    virtual void OnTriggerExit2D(Collider2D& /*other*/) {}
+
+    // A named request sent to the object; return true when this script handles it.
+    virtual bool OnRequest(std::string_view /*request*/, GameObject* /*argument*/) { return false; }
+
+    // Starts a timed routine under a name; it runs at once up to its first wait.
+    void StartCoroutine(std::string name, Routine routine);
+    // Stops every routine of that name on this behaviour.
+    void StopCoroutine(std::string_view name);
+    void StopAllCoroutines();
+
+    bool enabled = true;
+    bool isActiveAndEnabled() const { return enabled && gameObject().activeInHierarchy(); }
+    unsigned moments() const { return moments_; }
+
+protected:
+    explicit Behaviour(unsigned moments = kAll) : moments_(moments) {}
+
+private:
+    friend class Engine;
+    unsigned moments_;
+    bool started_ = false;
+    bool awakened_ = false;
+};
+
+}  // namespace hg

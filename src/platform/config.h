@@ -1,0 +1,43 @@
+#pragma once
+// The game's configuration (data/config.toml, or --config PATH): advertising identifiers, banner
+// settings and the links the screens open.
+#include <string>
+#include <vector>
+
+namespace hg {
+
+struct CrossPromoTitle {
+    std::string name;
+    std::string url;
+};
+
+struct GameConfig {
+    // Advertising.
+    std::string primaryAppId;
+    std::string BannerAdId;
+    std::string BannerAdId2;
+    std::string InterstitialAdId;
+    std::string RewardedVideoId;
+    std::string videoadid;
+    int bannerSize = 0;       // 0 Smart, 1 Simple
+    int bannerPosition = 0;   // 0 Top, 1 Bottom
+    int bannerSize2 = 0;
+    int bannerPosition2 = 0;
+
+    // Links.
+    std::string rateUsUrl;        // this game's store page
+    std::string moreGamesUrl;     // the publisher's store page
+    std::string privacyPolicyUrl;
+    std::vector<CrossPromoTitle> menuCrossPromo;   // the menu's two titles
+    std::vector<CrossPromoTitle> levelCrossPromo;  // the level screen's sixteen titles
+};
+
+// The configuration of this run (defaults until one is loaded).
+const GameConfig& Config();
+void SetConfig(GameConfig config);
+
+// Loads a TOML configuration file. Missing keys keep their defaults. Returns false with a message
+// naming the file, line and key when the file cannot be read or a value has the wrong type.
+bool LoadConfigFile(const std::string& path, GameConfig& out, std::string& error);
+
+}  // namespace hg

@@ -1,0 +1,30 @@
+#include "progress/gmanager.h"
+
+#include "platform/engine.h"
+
+namespace hg {
+
+GManager& GManager::Instance() {
+    if (!instance) {
+        GameObject& obj = Engine::Current().CreateObject("GManager");
+        // Attaching runs the creation step at once, which records the manager.
+        GManager& attached = obj.AddComponent<GManager>();
+        instance = &attached;
+    }
+    return *instance.get();
+}
+
+void GManager::Awake() {
+    Screen::SetNeverSleep();
+    if (instance) {
+        // A second manager never survives its own creation.
+        DestroyImmediate(gameObject());
+        return;
+    }
+    instance = this;
+    DontDestroyOnLoad(gameObject());
+    if (!Prefs::HasKey("LevelCompleted")) Prefs::SetInt("LevelCompleted", 1);
+    if (!Prefs::HasKey("DayOrNight")) Prefs::SetString("DayOrNight", "Day");
+}
+
+}  // namespace hg
