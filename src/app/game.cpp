@@ -6,6 +6,8 @@
 #include "progress/gmanager.h"
 #include "progress/loading.h"
 #include "progress/run_state.h"
+#include "platform/script_types.h"
+#include "platform/services.h"
 
 namespace hg {
 
@@ -15,7 +17,16 @@ void RegisterGameScreens(Engine& engine) {
     engine.RegisterScreen("PlayScene", BuildPlayScene);
 }
 
-void RegisterGameScripts() {}
+void RegisterGameScripts() {
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+    ScriptRegistry& r = ScriptRegistry::Global();
+    RegisterProgressScripts(r);
+    RegisterMenuScripts(r);
+    RegisterLevelScripts(r);
+    RegisterAdsScripts(r);
+}
 
 Game::Game(GameOptions options) : options_(std::move(options)) {
     EngineOptions eo;
@@ -33,11 +44,16 @@ Game::Game(GameOptions options) : options_(std::move(options)) {
     RunState::Reset();
     GManager::ResetForNewRun();
     AdsManager::ResetForNewRun();
+    InstallServices();
     RegisterGameScreens(*engine_);
     RegisterGameScripts();
 }
 
-Game::~Game() { Shutdown(); }
+void Game::InstallServices() {
+    for (auto install : {InstallTweening, InstallPhysics, InstallAdNetworks})
+        if (auto service = install(*engine_)) services_.push_back(std::move(service));
+}
+
 
 void Game::Start() {
     if (!engine_->booted()) engine_->Boot("Loading");
@@ -52,6 +68,13 @@ void Game::Shutdown() {
     if (shutDown_) return;
     shutDown_ = true;
     engine_->store().Flush();
+}
+
+Game::~Game() {
+    Shutdown();
+    // Scripts go before the services they use.
+    engine_.reset();
+    services_.clear();
 }
 
 }  // namespace hg

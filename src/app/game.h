@@ -2,6 +2,7 @@
 // One run of the app: the engine with the game's screens, the store and the platform services.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/engine.h"
 
@@ -30,7 +31,9 @@ public:
     void Shutdown();
 
 private:
+    void InstallServices();
     GameOptions options_;
+    std::vector<std::unique_ptr<Subsystem>> services_;
     std::unique_ptr<Engine> engine_;
     bool shutDown_ = false;
 };

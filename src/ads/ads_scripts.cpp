@@ -1,0 +1,7 @@
+#include "platform/script_types.h"
+
+namespace hg {
+
+void RegisterAdsScripts(ScriptRegistry& /*registry*/) {}
+
+}  // namespace hg

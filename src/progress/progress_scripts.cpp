@@ -1,0 +1,7 @@
+#include "platform/script_types.h"
+
+namespace hg {
+
+void RegisterProgressScripts(ScriptRegistry& /*registry*/) {}
+
+}  // namespace hg
