@@ -287,7 +287,18 @@ GameObject* Engine::FindByName(std::string_view nameOrPath) const {
             if (GameObject* m = match(o); m && m->activeInHierarchy_) return m;
     for (GameObject* o : all)
         if (GameObject* m = match(o)) return m;
+    for (const auto& [alias, target] : aliases_)
+        if (alias == head && target.get()) {
+            if (slash == std::string_view::npos) return target.get();
+            return target.get()->FindChild(nameOrPath.substr(slash + 1));
+        }
     return nullptr;
+}
+
+void Engine::AddAlias(std::string alias, GameObject& object) {
+    // Aliases of objects that are gone are dropped here, so the list stays as long as the screen's.
+    std::erase_if(aliases_, [](const auto& entry) { return !entry.second.get(); });
+    aliases_.emplace_back(std::move(alias), ObjRef(object));
 }
 
 // --- time and frames

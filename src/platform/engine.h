@@ -111,6 +111,9 @@ public:
     // Finds an object by exact name or by a path "A/B": active objects first, then inactive ones, in
     // hierarchy order with surviving objects last.
     GameObject* FindByName(std::string_view nameOrPath) const;
+    // A second name under which FindByName reaches `object` when no object has that exact name (a
+    // button that a field names one way and the menu's dispatch another). It goes with the object.
+    void AddAlias(std::string alias, GameObject& object);
     // Every live object in hierarchy order (screen objects first, then surviving ones).
     std::vector<GameObject*> AllObjects() const;
 
@@ -206,6 +209,7 @@ private:
     std::vector<RoutineSlot> routines_;
     bool routinesDirty_ = false;
     std::vector<GameObject*> awakeQueue_;
+    std::vector<std::pair<std::string, ObjRef>> aliases_;
 
     std::vector<EventSink*> sinks_;
     std::vector<Subsystem*> subsystems_;
