@@ -12,7 +12,8 @@ namespace hg {
 
 namespace {
 Engine* gCurrent = nullptr;
-constexpr double kEpsilon = 1e-9;
+// Clocks are doubles but time scales are floats: waits that land within this of their target end.
+constexpr double kEpsilon = 1e-7;
 }  // namespace
 
 Engine& Engine::Current() {
