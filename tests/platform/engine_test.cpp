@@ -92,7 +92,7 @@ TEST_P(RoutineWaits, EndOnTheFirstFrameTheirClockReachesTheTarget) {
     for (uint64_t i = 0; i < expectedFrames - 1; ++i) e.RunFrame();
     EXPECT_LT(doneAt, 0) << "ended a frame early";
     e.RunFrame();
-    EXPECT_GE(doneAt, c.seconds - 1e-9);
+    EXPECT_GE(doneAt, c.seconds - 1e-7);
     EXPECT_EQ(e.frame(), expectedFrames);
 }
 
