@@ -44,14 +44,20 @@ public:
     void StopAllCoroutines();
 
     bool enabled = true;
-    bool isActiveAndEnabled() const { return enabled && gameObject().activeInHierarchy(); }
+    bool isActiveAndEnabled() const { return enabled && hierarchyActive_; }
     unsigned moments() const { return moments_; }
 
 protected:
     explicit Behaviour(unsigned moments = kAll) : moments_(moments) {}
 
+protected:
+    void OnActiveChanged(bool activeInHierarchy) override { hierarchyActive_ = activeInHierarchy; }
+
 private:
     friend class Engine;
+    // Everything the frame loop tests lives in the behaviour itself, next to its vtable pointer.
+    bool Runnable() const { return started_ && enabled && hierarchyActive_; }
+    bool hierarchyActive_ = false;
     unsigned moments_;
     bool started_ = false;
     bool awakened_ = false;

@@ -115,7 +115,11 @@ void Engine::OnComponentAttached(GameObject& obj, Component& comp, std::type_ind
     if (!obj.registered_) return;
     byType_[type].push_back(&comp);
     if (auto* b = dynamic_cast<Behaviour*>(&comp)) {
+        b->hierarchyActive_ = obj.activeInHierarchy_;
         behaviours_.push_back(b);
+        if (b->moments_ & Behaviour::kUpdate) updateList_.push_back(b);
+        if (b->moments_ & Behaviour::kLateUpdate) lateList_.push_back(b);
+        if (b->moments_ & Behaviour::kFixedUpdate) fixedList_.push_back(b);
         // Attaching to an active object runs its creation step at once (outside a screen build).
         if (obj.activeInHierarchy_ && !obj.destroyed_) {
             if (building_ > 0) {
@@ -200,6 +204,7 @@ void Engine::DestroyNow(GameObject& obj) {
     obj.activeInHierarchy_ = false;
     for (auto& c : obj.components_) {
         if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+            b->hierarchyActive_ = false;
             StopAllRoutines(*b);
             if (b->awakened_ && wasActive) b->OnDestroy();
         }
@@ -317,6 +322,7 @@ void Engine::RunFrame() {
     realTime_ = static_cast<double>(frame_) / options_.fps;
     deltaGame_ = deltaReal_ * timeScale_;
     gameTime_ += deltaGame_;
+    gRoutineClock = {gameTime_, realTime_, frame_};
     backKeyDown_ = std::exchange(backKeyPending_, false);
 
     ApplySceneChange();
@@ -357,12 +363,10 @@ void Engine::RunFixedSteps() {
     while (fixedAccumulator_ + kEpsilon >= kFixedStep) {
         fixedAccumulator_ -= kFixedStep;
         inFixedStep_ = true;
-        size_t count = behaviours_.size();
+        size_t count = fixedList_.size();
         for (size_t i = 0; i < count; ++i) {
-            Behaviour* b = behaviours_[i];
-            if ((b->moments_ & Behaviour::kFixedUpdate) && b->started_ && b->isActiveAndEnabled() &&
-                !b->gameObject().destroyed_)
-                b->FixedUpdate();
+            Behaviour* b = fixedList_[i];
+            if (b->Runnable()) b->FixedUpdate();
         }
         for (Subsystem* s : std::vector<Subsystem*>(subsystems_)) s->OnFixedStep(kFixedStep);
         inFixedStep_ = false;
@@ -371,30 +375,28 @@ void Engine::RunFixedSteps() {
 
 void Engine::RunUpdates() {
     CompactBehaviours();
-    size_t count = behaviours_.size();
+    size_t count = updateList_.size();
     for (size_t i = 0; i < count; ++i) {
-        Behaviour* b = behaviours_[i];
-        if ((b->moments_ & Behaviour::kUpdate) && b->started_ && b->enabled && b->gameObject().activeInHierarchy_)
-            b->Update();
+        Behaviour* b = updateList_[i];
+        if (b->Runnable()) b->Update();
     }
 }
 
 void Engine::RunLateUpdates() {
     CompactBehaviours();
-    size_t count = behaviours_.size();
+    size_t count = lateList_.size();
     for (size_t i = 0; i < count; ++i) {
-        Behaviour* b = behaviours_[i];
-        if ((b->moments_ & Behaviour::kLateUpdate) && b->started_ && b->enabled && b->gameObject().activeInHierarchy_)
-            b->LateUpdate();
+        Behaviour* b = lateList_[i];
+        if (b->Runnable()) b->LateUpdate();
     }
 }
 
 void Engine::CompactBehaviours() {
     if (!behavioursDirty_) return;
     behavioursDirty_ = false;
-    behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(),
-                                     [](Behaviour* b) { return b->gameObject().destroyed_; }),
-                      behaviours_.end());
+    auto gone = [](Behaviour* b) { return b->gameObject().destroyed_; };
+    for (auto* list : {&behaviours_, &updateList_, &lateList_, &fixedList_})
+        list->erase(std::remove_if(list->begin(), list->end(), gone), list->end());
 }
 
 void Engine::CollectGarbage() {
@@ -409,9 +411,6 @@ void Engine::CollectGarbage() {
 
 // --- routines
 
-double RoutineClockGame() { return Engine::Current().gameTime(); }
-double RoutineClockReal() { return Engine::Current().realTime(); }
-uint64_t RoutineClockFrame() { return Engine::Current().frame(); }
 
 void Engine::StartRoutine(Behaviour& owner, std::string name, Routine routine) {
     if (!routine.valid()) return;

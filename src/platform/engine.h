@@ -204,6 +204,7 @@ private:
     std::unordered_map<std::string, std::vector<GameObject*>> byTag_;
     std::unordered_map<std::type_index, std::vector<Component*>> byType_;
     std::vector<Behaviour*> behaviours_;
+    std::vector<Behaviour*> updateList_, lateList_, fixedList_;
     std::vector<Behaviour*> pendingStarts_;
     bool behavioursDirty_ = false;
     std::vector<RoutineSlot> routines_;

@@ -7,6 +7,7 @@
 //   }
 //   StartCoroutine("MapC", MapC());
 #include <coroutine>
+#include <cstdint>
 #include <exception>
 #include <utility>
 
@@ -54,10 +55,13 @@ private:
     Handle handle_;
 };
 
-// The clocks as the engine sampled them at the start of this frame.
-double RoutineClockGame();
-double RoutineClockReal();
-uint64_t RoutineClockFrame();
+// The clocks as the engine sampled them at the start of this frame (every routine sees the same time).
+struct RoutineClock {
+    double game = 0;
+    double real = 0;
+    uint64_t frame = 0;
+};
+inline RoutineClock gRoutineClock;
 
 struct WaitAwaiter {
     WaitKind kind;
@@ -66,9 +70,9 @@ struct WaitAwaiter {
     void await_suspend(Routine::Handle h) const noexcept {
         auto& p = h.promise();
         p.wait = kind;
-        if (kind == WaitKind::GameTime) p.until = RoutineClockGame() + seconds;
-        if (kind == WaitKind::RealTime) p.until = RoutineClockReal() + seconds;
-        p.afterFrame = RoutineClockFrame();
+        if (kind == WaitKind::GameTime) p.until = gRoutineClock.game + seconds;
+        if (kind == WaitKind::RealTime) p.until = gRoutineClock.real + seconds;
+        p.afterFrame = gRoutineClock.frame;
     }
     void await_resume() const noexcept {}
 };

@@ -1,0 +1,101 @@
+// The engine's per-frame costs against bare loops doing the same work, in the same run.
+#include <benchmark/benchmark.h>
+
+#include <coroutine>
+#include <memory>
+#include <vector>
+
+#include "platform/engine.h"
+
+using namespace hg;
+
+namespace {
+
+constexpr int kCount = 10000;
+
+struct Ticker : Behaviour {
+    Ticker() : Behaviour(kUpdate) {}
+    void Update() override { ++ticks; }
+    int ticks = 0;
+};
+
+void BM_EngineUpdate10k(benchmark::State& state) {
+    Engine e;
+    for (int i = 0; i < kCount; ++i) e.CreateObject("T").AddComponent<Ticker>();
+    e.RunFrame();
+    for (auto _ : state) e.RunFrame();
+}
+BENCHMARK(BM_EngineUpdate10k);
+
+// The baseline calls the same behaviours' Update through a plain vector: the difference is what the
+// frame loop itself costs.
+void BM_BareVirtualLoop10k(benchmark::State& state) {
+    Engine e;
+    std::vector<Behaviour*> items;
+    for (int i = 0; i < kCount; ++i) items.push_back(&e.CreateObject("T").AddComponent<Ticker>());
+    for (auto _ : state)
+        for (Behaviour* b : items) b->Update();
+}
+BENCHMARK(BM_BareVirtualLoop10k);
+
+struct Waiter : Behaviour {
+    Waiter() : Behaviour(kNone) {}
+    Routine Loop() {
+        for (;;) co_await NextFrame();
+    }
+};
+
+void BM_EngineRoutines10k(benchmark::State& state) {
+    Engine e;
+    Waiter& w = e.CreateObject("W").AddComponent<Waiter>();
+    for (int i = 0; i < kCount; ++i) w.StartCoroutine("Loop", w.Loop());
+    for (auto _ : state) e.RunFrame();
+}
+BENCHMARK(BM_EngineRoutines10k);
+
+struct BareTask {
+    struct promise_type {
+        BareTask get_return_object() { return {std::coroutine_handle<promise_type>::from_promise(*this)}; }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception() {}
+    };
+    std::coroutine_handle<promise_type> h;
+};
+BareTask BareLoop() {
+    for (;;) co_await std::suspend_always{};
+}
+
+void BM_BareCoroutineResumes10k(benchmark::State& state) {
+    std::vector<std::coroutine_handle<BareTask::promise_type>> hs;
+    for (int i = 0; i < kCount; ++i) hs.push_back(BareLoop().h);
+    for (auto _ : state)
+        for (auto h : hs) h.resume();
+    for (auto h : hs) h.destroy();
+}
+BENCHMARK(BM_BareCoroutineResumes10k);
+
+struct Marker : Component {};
+
+void BM_FindWithTag10k(benchmark::State& state) {
+    Engine e;
+    for (int i = 0; i < kCount; ++i) {
+        GameObject& o = e.CreateObject("O");
+        o.SetTag(i == kCount - 1 ? "PlayerTractor" : "Part");
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(e.FindWithTag("PlayerTractor"));
+}
+BENCHMARK(BM_FindWithTag10k);
+
+void BM_FindObjectOfType10k(benchmark::State& state) {
+    Engine e;
+    for (int i = 0; i < kCount; ++i) e.CreateObject("O").AddComponent<Ticker>();
+    e.CreateObject("M").AddComponent<Marker>();
+    for (auto _ : state) benchmark::DoNotOptimize(e.FindObjectOfType<Marker>());
+}
+BENCHMARK(BM_FindObjectOfType10k);
+
+}  // namespace
+
+BENCHMARK_MAIN();
