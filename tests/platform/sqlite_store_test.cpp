@@ -47,11 +47,14 @@ protected:
             if (line.isError) errors.push_back(line.text);
         return errors;
     }
-    // The files next to the store whose names mark them as moved aside.
+    static bool IsAsideName(const std::string& name) {
+        return name.starts_with("progress.db.broken-") && !name.ends_with("-wal");
+    }
+    // The files next to the store whose names mark them as moved aside (their logs not counted).
     std::vector<fs::path> AsideFiles() const {
         std::vector<fs::path> found;
         for (const auto& entry : fs::directory_iterator(fs::path(path_).parent_path()))
-            if (entry.path().filename().string().starts_with("progress.db.broken-")) found.push_back(entry.path());
+            if (IsAsideName(entry.path().filename().string())) found.push_back(entry.path());
         return found;
     }
 
@@ -172,18 +175,23 @@ TEST_F(SqliteStoreTest, AFileThatIsNotAStoreIsMovedAsideAndAnEmptyStoreStarts) {
     const struct {
         const char* name;
         std::string bytes;
+        std::string log;  // the write-ahead log lying next to it, if any
     } cases[] = {
-        {"garbage", std::string(5000, '\x5a')},
-        {"text", "TotalMoney=2500\nSound=2\n"},
-        {"truncated", store.substr(0, store.size() / 2 + 100)},
-        {"header only", store.substr(0, 100)},
-        {"other schema version", WithSchemaVersion(store, 7)},
+        {"garbage", std::string(5000, '\x5a'), ""},
+        {"text", "TotalMoney=2500\nSound=2\n", ""},
+        {"truncated", store.substr(0, store.size() / 2 + 100), ""},
+        {"header only", store.substr(0, 100), ""},
+        {"other schema version", WithSchemaVersion(store, 7), ""},
+        {"garbage with a stale log", std::string(5000, '\x5a'), "stale log"},
+        {"other schema version with a stale log", WithSchemaVersion(store, 7), "stale log"},
+        {"empty with a stale log", "", "stale log"},
     };
     for (const auto& broken : cases) {
         SCOPED_TRACE(broken.name);
         fs::remove_all(fs::path(path_).parent_path());
         lines_.clear();
         WriteFile(path_, broken.bytes);
+        if (!broken.log.empty()) WriteFile(path_ + "-wal", broken.log);
 
         auto opened = Open();
         EXPECT_TRUE(opened->All().empty());
@@ -195,6 +203,9 @@ TEST_F(SqliteStoreTest, AFileThatIsNotAStoreIsMovedAsideAndAnEmptyStoreStarts) {
         ASSERT_EQ(aside.size(), 1u);
         EXPECT_NE(Errors()[0].find(aside[0].string()), std::string::npos) << Errors()[0];
         EXPECT_TRUE(ReadFile(aside[0]) == broken.bytes) << "the moved file must keep its bytes";
+        if (!broken.log.empty()) {
+            EXPECT_EQ(ReadFile(aside[0].string() + "-wal"), broken.log) << "its log goes with it";
+        }
 
         // The new store at the original path works and lasts.
         opened->SetInt("TotalMoney", 10);
