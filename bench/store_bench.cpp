@@ -62,8 +62,9 @@ void BM_FrameWithOneChangedWrite(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWithOneChangedWrite);
 
-// Frames with time between them, as in the game: the writer has gone idle and the hand-over wakes it.
-void BM_FrameWithOneChangedWriteWriterIdle(benchmark::State& state) {
+// Frames with time between them, as in the game: the writer has gone idle between two batches (it still
+// looks out for the next one, so no wake-up is needed; one that slept a second first costs a wake-up).
+void BM_FrameWithOneChangedWriteBetweenPauses(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     BenchStore bench;
     hg::ProgressStore& store = bench.Store();
@@ -73,10 +74,10 @@ void BM_FrameWithOneChangedWriteWriterIdle(benchmark::State& state) {
         store.SetInt("TotalMoney", ++coins);
         store.CommitFrame();
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-        std::this_thread::sleep_for(std::chrono::microseconds(300));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }
-BENCHMARK(BM_FrameWithOneChangedWriteWriterIdle)->UseManualTime()->Iterations(2000);
+BENCHMARK(BM_FrameWithOneChangedWriteBetweenPauses)->UseManualTime()->Iterations(2000);
 
 }  // namespace
 
