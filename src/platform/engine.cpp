@@ -28,6 +28,7 @@ Engine::Engine(EngineOptions options, std::unique_ptr<ProgressStore> store)
     if (!store_) store_ = std::make_unique<MemoryStore>();
     if (options_.fps <= 0) options_.fps = 60;
     gCurrent = this;
+    gRoutineClock = {};
     ResetRenderState();
     ResetAudioState();
 }
