@@ -53,23 +53,13 @@ void BM_EngineRoutines10k(benchmark::State& state) {
 }
 BENCHMARK(BM_EngineRoutines10k);
 
-struct BareTask {
-    struct promise_type {
-        BareTask get_return_object() { return {std::coroutine_handle<promise_type>::from_promise(*this)}; }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
-        void return_void() {}
-        void unhandled_exception() {}
-    };
-    std::coroutine_handle<promise_type> h;
-};
-BareTask BareLoop() {
-    for (;;) co_await std::suspend_always{};
-}
-
+// The baseline resumes the same routines through bare std::coroutine_handle calls, with no
+// scheduling: the difference is what the engine's routine loop costs.
 void BM_BareCoroutineResumes10k(benchmark::State& state) {
-    std::vector<std::coroutine_handle<BareTask::promise_type>> hs;
-    for (int i = 0; i < kCount; ++i) hs.push_back(BareLoop().h);
+    Engine e;
+    Waiter& w = e.CreateObject("W").AddComponent<Waiter>();
+    std::vector<Routine::Handle> hs;
+    for (int i = 0; i < kCount; ++i) hs.push_back(w.Loop().Release());
     for (auto _ : state)
         for (auto h : hs) h.resume();
     for (auto h : hs) h.destroy();

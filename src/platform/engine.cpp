@@ -417,8 +417,17 @@ void Engine::StartRoutine(Behaviour& owner, std::string name, Routine routine) {
     if (!routine.valid()) return;
     if (owner.gameObject().destroyed_) return;
     Routine::Handle h = routine.Release();
-    routines_.push_back(RoutineSlot{&owner, std::move(name), h});
+    routines_.push_back(RoutineSlot{&owner, h, InternRoutineName(std::move(name))});
     ResumeSlot(routines_.size() - 1);
+}
+
+uint32_t Engine::InternRoutineName(std::string name) {
+    auto it = routineNameIds_.find(name);
+    if (it != routineNameIds_.end()) return it->second;
+    auto id = static_cast<uint32_t>(routineNames_.size());
+    routineNames_.push_back(name);
+    routineNameIds_.emplace(std::move(name), id);
+    return id;
 }
 
 void Engine::ResumeSlot(size_t index) {
@@ -451,15 +460,26 @@ void Engine::ResumeRoutines() {
     size_t count = routines_.size();
     for (size_t i = 0; i < count; ++i) {
         RoutineSlot& slot = routines_[i];
-        if (slot.dead) continue;
-        if (!RoutineReady(slot)) continue;
-        ResumeSlot(i);
+        if (slot.dead || !RoutineReady(slot)) continue;
+        Routine::Handle h = slot.handle;
+        h.promise().wait = WaitKind::None;
+        h.resume();
+        // The vector may have grown while the routine ran.
+        RoutineSlot& after = routines_[i];
+        if (!after.dead && h.done()) {
+            h.destroy();
+            after.handle = {};
+            after.dead = true;
+            routinesDirty_ = true;
+        }
     }
 }
 
 void Engine::StopRoutines(Behaviour& owner, std::string_view name) {
+    auto id = routineNameIds_.find(std::string(name));
+    if (id == routineNameIds_.end()) return;
     for (auto& slot : routines_) {
-        if (slot.dead || slot.owner != &owner || slot.name != name) continue;
+        if (slot.dead || slot.owner != &owner || slot.nameId != id->second) continue;
         slot.dead = true;
         slot.handle.destroy();
         slot.handle = {};
@@ -480,7 +500,7 @@ void Engine::StopAllRoutines(Behaviour& owner) {
 std::vector<std::string> Engine::RunningRoutineNames() const {
     std::vector<std::string> out;
     for (auto& slot : routines_)
-        if (!slot.dead) out.push_back(slot.name);
+        if (!slot.dead) out.push_back(routineNames_[slot.nameId]);
     return out;
 }
 

@@ -159,10 +159,11 @@ public:
 private:
     struct RoutineSlot {
         Behaviour* owner;
-        std::string name;
         Routine::Handle handle;
+        uint32_t nameId;
         bool dead = false;
     };
+    uint32_t InternRoutineName(std::string name);
 
     bool IsLive(const Component& c) const;
     void ApplySceneChange();
@@ -208,6 +209,8 @@ private:
     std::vector<Behaviour*> pendingStarts_;
     bool behavioursDirty_ = false;
     std::vector<RoutineSlot> routines_;
+    std::vector<std::string> routineNames_;
+    std::unordered_map<std::string, uint32_t> routineNameIds_;
     bool routinesDirty_ = false;
     std::vector<GameObject*> awakeQueue_;
     std::vector<std::pair<std::string, ObjRef>> aliases_;
