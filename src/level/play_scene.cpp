@@ -1,9 +1,111 @@
+// The "PlayScene" screen: sixteen levels (the set-up switches on the chosen one), the truck, the
+// trailers, the sky and light, the chase camera, the interface and the controller `PlayUI`.
 #include "level/play_scene.h"
 
+#include <string>
+#include <vector>
+
+#include "level/chase_camera.h"
+#include "level/level_world.h"
+#include "level/play_scene_ui.h"
+#include "level/play_scene_vehicles.h"
+#include "level/play_ui.h"
+#include "platform/audio.h"
 #include "platform/engine.h"
+#include "platform/level_data.h"
+#include "platform/render.h"
+#include "platform/visual.h"
+#include "progress/run_state.h"
 
 namespace hg {
 
-void BuildPlayScene(Engine& engine) { engine.CreateObject("PlayPanel"); }
+namespace {
+
+constexpr int kLevelCount = 16;
+
+// A broken level file is reported and replaced by a flat level, so the screen stays usable.
+std::vector<LevelData> LoadLevels() {
+    std::vector<LevelData> levels;
+    for (int n = 1; n <= kLevelCount; ++n) {
+        LevelLoadResult r = LoadLevelFile(LevelFilePath(n), n);
+        if (!r.ok) Debug::LogError(r.error + " (level " + std::to_string(n) + " falls back to a flat level)");
+        levels.push_back(std::move(r.level));
+    }
+    return levels;
+}
+
+AudioSource& SoundObject(Engine& engine, GameObject& parent, const char* name) {
+    GameObject& o = engine.CreateObject(name, &parent);
+    return o.AddComponent<AudioSource>(AudioClip{name});
+}
+
+PlayUI& BuildController(Engine& engine) {
+    GameObject& o = engine.CreateObject("PlayUI");
+    PlayUI& ui = o.AddComponent<PlayUI>();
+    // The click sound plays through the controller's own source.
+    o.AddComponent<AudioSource>();
+    ui.ButtonSound = AudioClip{"ButtonSound"};
+    ui.GameOverSfx = SoundObject(engine, o, "GameOverSfx");
+    ui.TrailerAttachSound = SoundObject(engine, o, "TrailerAttachSound");
+    ui.SkyboxDay = Material{"SkyBoxDay", {0.35f, 0.60f, 0.95f, 1}, {0.80f, 0.90f, 1.00f, 1}};
+    ui.SkyboxNight = Material{"SkyboxNight", {0.02f, 0.03f, 0.08f, 1}, {0.10f, 0.12f, 0.22f, 1}};
+    ui.Day = Color{0.62f, 0.64f, 0.66f, 1};
+    ui.Night = Color{0.12f, 0.14f, 0.25f, 1};
+    return ui;
+}
+
+void BuildLight(Engine& engine, PlayUI& ui) {
+    GameObject& o = engine.CreateObject("DirecLight");
+    o.transform().SetRotation(Quat::Euler(50, -30, 0));
+    Light& light = o.AddComponent<Light>();
+    light.kind = Light::Kind::Directional;
+    light.intensity = 0.45f;
+    ui.DirecLight = o;
+}
+
+struct World {
+    std::vector<ObjRef> playerStarts;
+    std::vector<ObjRef> trailerStarts;
+};
+
+World BuildLevels(Engine& engine, PlayUI& ui, const std::vector<LevelData>& levels) {
+    World w;
+    const float bed = TrailerBedHeight();
+    for (const LevelData& data : levels) {
+        LevelObjects lo = BuildLevelWorld(engine, data, bed);
+        ui.Levels.push_back(lo.level);
+        w.playerStarts.push_back(lo.playerStart);
+        w.trailerStarts.push_back(lo.trailerStart);
+    }
+    return w;
+}
+
+void BuildCamera(Engine& engine, GameObject& truck) {
+    GameObject& o = engine.CreateObject("ChaseCamera");
+    Camera& cam = o.AddComponent<Camera>();
+    cam.fieldOfView = 60;
+    cam.priority = 1;
+    o.AddComponent<ChaseCamera>().Target = truck;
+}
+
+// The route drawn on the map is the chosen level's; a level number outside the list draws none.
+std::vector<Vec2> ChosenRoute(const std::vector<LevelData>& levels) {
+    const int n = RunState::LevelToPlay;
+    if (n < 1 || n > static_cast<int>(levels.size())) return {};
+    return levels[static_cast<size_t>(n - 1)].route;
+}
+
+}  // namespace
+
+void BuildPlayScene(Engine& engine) {
+    std::vector<LevelData> levels = LoadLevels();
+    PlayUI& ui = BuildController(engine);
+    BuildLight(engine, ui);
+    World world = BuildLevels(engine, ui, levels);
+    BuildTrailers(engine, ui, world.trailerStarts);
+    GameObject& truck = BuildTruck(engine, ui, world.playerStarts);
+    BuildCamera(engine, truck);
+    BuildPlayCanvas(engine, ui, ChosenRoute(levels));
+}
 
 }  // namespace hg

@@ -1,0 +1,12 @@
+#include "level/levelovr.h"
+
+#include "platform/engine.h"
+#include "platform/physics.h"
+
+namespace hg {
+
+void levelovr::OnCollisionEnter(const Collision& collision) {
+    if (collision.gameObject && collision.gameObject->CompareTag("Part")) Debug::Log("hjjhjhjhjhjhjj");
+}
+
+}  // namespace hg

@@ -1,0 +1,236 @@
+#include "level/play_scene_ui.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "level/play_ui.h"
+#include "menu/move_ui.h"
+#include "platform/audio.h"
+#include "platform/engine.h"
+#include "platform/ui.h"
+
+namespace hg {
+
+namespace {
+
+// Panels wait off-screen to the left until they are slid in.
+constexpr float kOffscreenX = -4000.0f;
+constexpr Vec2 kFullScreen{1280, 720};
+constexpr int kCrossPromoCount = 16;
+
+struct Look {
+    static constexpr Color kClear{0, 0, 0, 0};
+    static constexpr Color kMenu{0.05f, 0.07f, 0.11f, 0.88f};
+    static constexpr Color kStrip{0.08f, 0.10f, 0.15f, 0.75f};
+    static constexpr Color kButton{0.20f, 0.42f, 0.78f, 1};
+    static constexpr Color kGo{0.16f, 0.62f, 0.28f, 1};
+    static constexpr Color kStop{0.78f, 0.22f, 0.18f, 1};
+    static constexpr Color kQuiet{0.40f, 0.43f, 0.50f, 1};
+    static constexpr Color kShade{0, 0, 0, 0.35f};
+    static constexpr Color kAd{0, 0, 0, 0.85f};
+};
+
+using Operation = std::function<void(PlayUI&)>;
+
+GameObject& Box(Engine& engine, std::string name, GameObject& parent, Vec2 at, Vec2 size, Color color) {
+    GameObject& o = engine.CreateObject(std::move(name), &parent);
+    o.transform().SetLocalPosition({at.x, at.y, 0});
+    o.AddComponent<RectBox>(size, color);
+    return o;
+}
+
+Text& Label(Engine& engine, std::string name, GameObject& parent, Vec2 at, std::string text, float fontSize = 32) {
+    GameObject& o = engine.CreateObject(std::move(name), &parent);
+    o.transform().SetLocalPosition({at.x, at.y, 0});
+    Text& t = o.AddComponent<Text>(std::move(text));
+    t.fontSize = fontSize;
+    return t;
+}
+
+// Every control plays the click sound first, then calls its operation on the live controller.
+class Controls {
+public:
+    Controls(Engine& engine, PlayUI& ui) : engine_(engine), ui_(&ui) {}
+
+    GameObject& Add(std::string name, GameObject& parent, Vec2 at, Vec2 size, Color color, std::string caption,
+                    Operation op, bool click = true) {
+        GameObject& o = Box(engine_, std::move(name), parent, at, size, color);
+        Text& t = o.AddComponent<Text>(std::move(caption));
+        t.fontSize = std::min(30.0f, size.y * 0.5f);
+        Button& b = o.AddComponent<Button>();
+        Ref<PlayUI> ui = ui_;
+        if (click)
+            b.AddListener([ui] {
+                if (PlayUI* p = ui.get()) p->OnButtonSound();
+            });
+        b.AddListener([ui, op = std::move(op)] {
+            if (PlayUI* p = ui.get()) op(*p);
+        });
+        return o;
+    }
+
+private:
+    Engine& engine_;
+    Ref<PlayUI> ui_;
+};
+
+GameObject& MenuPanel(Engine& engine, std::string name, GameObject& canvas, std::string title) {
+    GameObject& panel = Box(engine, std::move(name), canvas, {kOffscreenX, 0}, kFullScreen, Look::kMenu);
+    Label(engine, "Title", panel, {0, 230}, std::move(title), 60);
+    return panel;
+}
+
+// A full-screen overlay that is off until a script shows it.
+GameObject& Overlay(Engine& engine, std::string name, GameObject& canvas, Color color, std::string text) {
+    GameObject& o = Box(engine, std::move(name), canvas, {0, 0}, kFullScreen, color);
+    Label(engine, "Label", o, {0, 0}, std::move(text), 40);
+    o.SetActive(false);
+    return o;
+}
+
+AudioSource& Sound(GameObject& on, std::string clip) { return on.AddComponent<AudioSource>(AudioClip{std::move(clip)}); }
+
+// The route as a trail of dots on the map, the parking zone as a larger green one.
+void DrawRouteOnMap(Engine& engine, GameObject& map, const std::vector<Vec2>& route) {
+    constexpr float kWorldHalf = 200.0f, kMapHalfW = 110.0f, kMapHalfH = 80.0f;
+    auto toMap = [&](Vec2 p) { return Vec2{p.x / kWorldHalf * kMapHalfW, p.y / kWorldHalf * kMapHalfH}; };
+    for (size_t i = 0; i + 1 < route.size(); ++i) {
+        Vec2 a = route[i], b = route[i + 1];
+        float length = std::hypot(b.x - a.x, b.y - a.y);
+        int dots = std::max(1, static_cast<int>(length / 12.0f));
+        for (int d = 0; d < dots; ++d) {
+            float t = static_cast<float>(d) / static_cast<float>(dots);
+            Box(engine, "RouteDot", map, toMap({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}), {4, 4},
+                Color{1, 0.85f, 0.2f, 1});
+        }
+    }
+    if (!route.empty()) {
+        Box(engine, "StartDot", map, toMap(route.front()), {10, 10}, Color{0.3f, 0.6f, 1, 1});
+        Box(engine, "ParkingDot", map, toMap(route.back()), {14, 14}, Color{0.2f, 0.9f, 0.3f, 1});
+    }
+}
+
+void BuildDrivingPanel(Engine& engine, Controls& controls, PlayUI& ui, GameObject& canvas,
+                       const std::vector<Vec2>& route) {
+    GameObject& play = Box(engine, "PlayPanel", canvas, {0, 0}, kFullScreen, Look::kClear);
+    ui.PlayPanel = play;
+    controls.Add("OnPause", play, {585, 315}, {90, 70}, Look::kQuiet, "II", [](PlayUI& p) { p.OnPause(); });
+    controls.Add("OnHeadlight", play, {460, 315}, {140, 70}, Look::kButton, "LIGHTS", [](PlayUI& p) { p.OnHeadlight(); });
+
+    GameObject& side = controls.Add("SideButton", play, {-565, 250}, {130, 56}, Look::kQuiet, "",
+                                    [](PlayUI& p) { p.OnWhichButton("SideButton"); });
+    // The label names what the next press does: the side panel starts open.
+    ui.SideButtonText = Label(engine, "SideButtonText", side, {0, 0}, "CLOSE", 26);
+
+    GameObject& sidePanel = Box(engine, "SidePanel", play, {-565, 60}, {140, 290}, Look::kStrip);
+    ui.SidePanel = sidePanel;
+    GameObject& brake = controls.Add("BrakeMusic", sidePanel, {0, 90}, {120, 70}, Look::kStop, "BRAKE",
+                                     [](PlayUI& p) { p.OnWhichButton("BrakeMusic"); });
+    ui.BrakeMusic = Sound(brake, "BrakeMusic");
+    GameObject& horn = controls.Add("HornMusic", sidePanel, {0, 0}, {120, 70}, Look::kButton, "HORN",
+                                    [](PlayUI& p) { p.OnWhichButton("HornMusic"); });
+    ui.HornMusic = Sound(horn, "HornMusic");
+    controls.Add("OnButtonSound", sidePanel, {0, -90}, {120, 70}, Look::kQuiet, "CLICK",
+                 [](PlayUI& p) { p.OnButtonSound(); }, false);
+
+    Label(engine, "EngineLabel", play, {480, -255}, "ENGINE POWER", 22);
+    GameObject& sliderObj = Box(engine, "EngineSlider", play, {480, -300}, {260, 40}, Look::kStrip);
+    Slider& slider = sliderObj.AddComponent<Slider>();
+    slider.minValue = 0;
+    slider.maxValue = 1;
+    Ref<PlayUI> uiRef = &ui;
+    slider.AddListener([uiRef](float) {
+        if (PlayUI* p = uiRef.get()) p->OnChangeSlider();
+    });
+    ui.EngineSlider = slider;
+
+    GameObject& parking = Box(engine, "ParkingImage", play, {0, 250}, {380, 48}, Look::kStrip);
+    Label(engine, "ParkingLabel", parking, {0, 42}, "PARKING", 24);
+    GameObject& fill = Box(engine, "ParkingFillImage", parking, {0, 0}, {360, 30}, Color{0.2f, 0.85f, 0.3f, 1});
+    Image& meter = fill.AddComponent<Image>();
+    meter.color = Color{0.2f, 0.85f, 0.3f, 1};
+    meter.SetFillAmount(0.0f);
+    ui.ParkingFillImage = meter;
+    ui.ParkingImage = parking;
+    parking.SetActive(false);
+
+    GameObject& map = Box(engine, "Map", play, {505, 160}, {240, 180}, Look::kStrip);
+    DrawRouteOnMap(engine, map, route);
+    ui.Map = map;
+}
+
+void BuildPauseMenu(Engine& engine, Controls& controls, PlayUI& ui, GameObject& canvas) {
+    GameObject& pause = MenuPanel(engine, "PausePanel", canvas, "PAUSED");
+    ui.PausePanel = pause;
+    controls.Add("OnResume", pause, {0, 120}, {320, 70}, Look::kGo, "RESUME", [](PlayUI& p) { p.OnResume(); });
+    controls.Add("OnRestart", pause, {0, 35}, {320, 70}, Look::kButton, "RESTART", [](PlayUI& p) { p.OnRestart(); });
+    controls.Add("OnHome", pause, {0, -50}, {320, 70}, Look::kQuiet, "HOME", [](PlayUI& p) { p.OnHome(); });
+    controls.Add("RateUs", pause, {-180, -145}, {300, 64}, Look::kButton, "RATE US", [](PlayUI& p) { p.RateUs(); });
+    controls.Add("MoreGames", pause, {180, -145}, {300, 64}, Look::kButton, "MORE GAMES", [](PlayUI& p) { p.MoreGames(); });
+    GameObject& strip = Box(engine, "CrossPromoStrip", pause, {0, -270}, {1240, 96}, Look::kStrip);
+    for (int i = 0; i < kCrossPromoCount; ++i) {
+        float x = -570.0f + 76.0f * static_cast<float>(i);
+        controls.Add("OnCrossPromo" + std::to_string(i + 1), strip, {x, 0}, {68, 68}, Look::kButton, std::to_string(i + 1),
+                     [i](PlayUI& p) { p.OnCrossPromo(i); });
+    }
+}
+
+void BuildCompleteMenu(Engine& engine, Controls& controls, PlayUI& ui, GameObject& canvas) {
+    GameObject& done = MenuPanel(engine, "LevelCompletePanel", canvas, "LEVEL COMPLETE");
+    ui.LevelCompletePanel = done;
+    Label(engine, "RewardLabel", done, {0, 160}, "REWARD", 30);
+    ui.RewardTextOnComplete = Label(engine, "RewardTextOnComplete", done, {30, 110}, "0", 44);
+    // The panel animator sits on the reward coin, which wobbles without end.
+    GameObject& coin = Box(engine, "RewardCoin", done, {-70, 110}, {48, 48}, Color{1, 0.8f, 0.1f, 1});
+    coin.GetComponent<RectBox>()->picture = "coin";
+    MoveUI& mover = coin.AddComponent<MoveUI>();
+    mover.EaseInwards = Ease::OutBack;
+    mover.EaseOutwards = Ease::InBack;
+    GameObject& next = controls.Add("NextLevelButton", done, {0, 20}, {320, 70}, Look::kGo, "NEXT",
+                                    [](PlayUI& p) { p.OnNext(); });
+    // The field names the button NextLevelButton; scenarios may call it by its operation too.
+    engine.AddAlias("OnNext", next);
+    ui.NextLevelButton = next;
+    controls.Add("OnRestart", done, {0, -65}, {320, 70}, Look::kButton, "RESTART", [](PlayUI& p) { p.OnRestart(); });
+    controls.Add("OnHome", done, {0, -150}, {320, 70}, Look::kQuiet, "HOME", [](PlayUI& p) { p.OnHome(); });
+    controls.Add("OnEngineButton", done, {0, -235}, {320, 70}, Look::kButton, "KEEP DRIVING",
+                 [](PlayUI& p) { p.OnEngineButton(); });
+}
+
+void BuildGameOverMenu(Engine& engine, Controls& controls, PlayUI& ui, GameObject& canvas) {
+    GameObject& over = MenuPanel(engine, "GameOverPanel", canvas, "GAME OVER");
+    ui.GameOverPanel = over;
+    controls.Add("OnRestart", over, {0, 60}, {320, 70}, Look::kGo, "RESTART", [](PlayUI& p) { p.OnRestart(); });
+    controls.Add("OnHome", over, {0, -30}, {320, 70}, Look::kQuiet, "HOME", [](PlayUI& p) { p.OnHome(); });
+}
+
+void BuildOverlays(Engine& engine, PlayUI& ui, GameObject& canvas) {
+    GameObject& mapLoading = MenuPanel(engine, "LoadingMapPanel", canvas, "LOADING MAP");
+    Label(engine, "Hint", mapLoading, {0, 0}, "Trailer hitched. Preparing the route map...", 32);
+    ui.LoadingMapPanel = mapLoading;
+
+    GameObject& notice = Box(engine, "OverPanel", canvas, {0, 130}, {640, 120}, Color{0.6f, 0.1f, 0.1f, 0.9f});
+    Label(engine, "Label", notice, {0, 0}, "ATTEMPT LOST", 48);
+    notice.SetActive(false);
+    ui.OverPanel = notice;
+    ui.WaitPanelOver = Overlay(engine, "WaitPanelOver", canvas, Look::kShade, "Please wait...");
+    ui.WaitPanel = Overlay(engine, "WaitPanel", canvas, Look::kShade, "Please wait...");
+    // The advertisement-break overlay lies above everything else.
+    ui.LoadingAd = Overlay(engine, "LoadingAd", canvas, Look::kAd, "Loading...");
+}
+
+}  // namespace
+
+void BuildPlayCanvas(Engine& engine, PlayUI& ui, const std::vector<Vec2>& route) {
+    GameObject& canvas = engine.CreateObject("Canvas");
+    Controls controls(engine, ui);
+    BuildDrivingPanel(engine, controls, ui, canvas, route);
+    BuildPauseMenu(engine, controls, ui, canvas);
+    BuildCompleteMenu(engine, controls, ui, canvas);
+    BuildGameOverMenu(engine, controls, ui, canvas);
+    BuildOverlays(engine, ui, canvas);
+}
+
+}  // namespace hg
