@@ -33,6 +33,7 @@ Game::Game(GameOptions options) : options_(std::move(options)) {
     eo.fps = options_.fps;
     eo.seed = options_.seed;
     engine_ = std::make_unique<Engine>(eo);
+    if (options_.events) engine_->AddEventSink(options_.events);
     if (!options_.storePath.empty()) {
         engine_->SetStore(OpenStoreFile(options_.storePath, [](bool isError, const std::string& text) {
             if (isError)

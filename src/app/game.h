@@ -15,6 +15,8 @@ struct GameOptions {
     // Empty: the built-in defaults.
     std::string configPath;
     uint64_t seed = 1;
+    // Receives every event from the engine's creation on (warnings about the store file too).
+    EventSink* events = nullptr;
 };
 
 class Game {

@@ -1,6 +1,9 @@
-#include <cstdio>
+#include <iostream>
 
-int main() {
-    std::puts("haulage");
-    return 0;
+#include "app/cli.h"
+
+int main(int argc, char** argv) {
+    hg::CliOptions options;
+    if (auto status = hg::ParseCommandLine(argc, argv, options, std::cout, std::cerr)) return *status;
+    return hg::RunHaulage(options);
 }

@@ -1,0 +1,172 @@
+#include "app/cli.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include "app/demo.h"
+#include "app/game.h"
+#include "app/json_events.h"
+#include "app/scenario.h"
+#include "platform/config.h"
+#include "platform/level_data.h"
+
+namespace hg {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kBadInput = 2;
+constexpr int kLevelCount = 16;
+
+void AddOptions(CLI::App& app, CliOptions& o) {
+    app.add_flag("--headless", o.headless, "Run without a window");
+    app.add_option("--scenario", o.scenario, "Play the commands of FILE (- reads standard input) and print JSON lines")
+        ->type_name("FILE|-");
+    app.add_option("--store", o.storePath,
+                   "The progress store file (default: a fresh store in memory for scenarios and the demo, "
+                   "the player's store for the game)")
+        ->type_name("PATH");
+    app.add_option("--config", o.configPath, "The game's configuration (links, ad identifiers, banners)")
+        ->type_name("PATH");
+    app.add_option("--fps", o.fps, "Frames per second of the virtual clock (default 60)")
+        ->type_name("N")
+        ->check(CLI::Range(1.0, 10000.0));
+    app.add_option("--seed", o.seed, "Seed of the engine's randomness (default 1)")->type_name("N");
+    app.add_option("--demo", o.demoLevel, "Play the readable demo with level LEVEL (1 to 16)")
+        ->type_name("LEVEL")
+        ->check(CLI::Range(1, kLevelCount));
+    app.add_flag("--check-levels", o.checkLevels, "Check the sixteen level files and report what is wrong");
+    app.add_option("--record", o.recordPath, "Record the session as a scenario in FILE")->type_name("FILE");
+    auto* shot = app.add_option("--screenshot", o.screenshotPath, "Save a picture of the screen to PATH")
+                     ->type_name("PATH");
+    app.add_option("--at", o.screenshotAt, "When --screenshot takes its picture, in seconds of real time")
+        ->type_name("SECONDS")
+        ->check(CLI::NonNegativeNumber)
+        ->needs(shot);
+    app.add_option("--width", o.width, "Window width in pixels")->check(CLI::Range(320, 16384));
+    app.add_option("--height", o.height, "Window height in pixels")->check(CLI::Range(240, 16384));
+    app.add_flag("--fullscreen", o.fullscreen, "Open the window full screen");
+    app.add_option("--audio-device", o.audioDevice, "Name of the audio output device")->type_name("NAME");
+}
+
+// A loader failure or a missing feature: one line on standard error and the bad-input status.
+int Refuse(const std::string& message) {
+    std::cerr << "haulage: " << message << '\n';
+    return kBadInput;
+}
+
+bool IsFile(const fs::path& p) {
+    std::error_code ec;
+    return fs::is_regular_file(p, ec);
+}
+
+// The configuration of this run: --config, else the installed file, else the built-in defaults.
+bool LoadConfiguration(const CliOptions& o, std::string& error) {
+    std::string path = o.configPath;
+    if (path.empty()) {
+        fs::path installed = fs::path(DataDir()) / "config.toml";
+        if (!IsFile(installed)) return true;
+        path = installed.string();
+    }
+    GameConfig config;
+    if (!LoadConfigFile(path, config, error)) return false;
+    SetConfig(std::move(config));
+    return true;
+}
+
+int CheckLevels() {
+    int faults = 0;
+    for (int n = 1; n <= kLevelCount; ++n) {
+        LevelLoadResult r = LoadLevelFile(LevelFilePath(n), n);
+        if (r.ok) {
+            std::cout << "level " << n << ": ok";
+            if (!r.level.title.empty()) std::cout << " (" << r.level.title << ")";
+            std::cout << '\n';
+        } else {
+            std::cout << "level " << n << ": " << r.error << '\n';
+            ++faults;
+        }
+    }
+    std::cout << (faults == 0 ? "all levels are fine" : std::to_string(faults) + " level file(s) need fixing") << '\n';
+    return faults == 0 ? 0 : 1;
+}
+
+int RunScenario(const CliOptions& o) {
+    std::ifstream file;
+    std::istream* in = &std::cin;
+    if (o.scenario != "-") {
+        file.open(o.scenario);
+        if (!file) return Refuse("cannot open the scenario " + o.scenario + ": " + std::strerror(errno));
+        in = &file;
+    }
+    // The sink outlives the game: closing the app may still report something.
+    JsonEventSink events(std::cout);
+    GameOptions options;
+    options.fps = o.fps;
+    options.storePath = o.storePath;
+    options.configPath = o.configPath;
+    options.seed = o.seed;
+    options.events = &events;
+    Game game(std::move(options));
+    ScenarioRunner runner(game, std::cout);
+    int status = runner.Run(*in, std::cerr);
+    game.Shutdown();
+    std::cout.flush();
+    return status;
+}
+
+// The game for a player. There is no window yet, so the player gets the readable demo.
+int RunInteractive(const CliOptions& o) {
+    DemoOptions demo;
+    demo.level = o.demoLevel > 0 ? o.demoLevel : 1;
+    demo.storePath = o.storePath;
+    demo.fps = o.fps;
+    demo.seed = o.seed;
+    return RunDemo(demo, std::cout);
+}
+
+}  // namespace
+
+std::optional<int> ParseCommandLine(int argc, const char* const* argv, CliOptions& options, std::ostream& out,
+                                    std::ostream& err) {
+    CLI::App app{"Haulage: drive a truck, hitch the trailer and park it. Without a window it plays a demo;\n"
+                 "with --headless --scenario FILE it plays a scenario and prints what happens as JSON lines.",
+                 "haulage"};
+    AddOptions(app, options);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        int status = app.exit(e, out, err);
+        return status == 0 ? 0 : kBadInput;
+    }
+    return std::nullopt;
+}
+
+std::string DataDir() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        fs::path share = exe.parent_path().parent_path() / "share" / "haulage";
+        if (fs::is_directory(share / "levels", ec)) return share.string();
+    }
+    return HAULAGE_DATA_DIR;
+}
+
+int RunHaulage(const CliOptions& o) {
+    if (DataDir() != HAULAGE_DATA_DIR) SetLevelDataDir(DataDir());
+    if (o.checkLevels) return CheckLevels();
+    if (!o.recordPath.empty()) return Refuse("--record is not available yet");
+    if (!o.screenshotPath.empty()) return Refuse("--screenshot is not available yet");
+    std::string error;
+    if (!LoadConfiguration(o, error)) return Refuse(error);
+    if (!o.scenario.empty()) return RunScenario(o);
+    return RunInteractive(o);
+}
+
+}  // namespace hg

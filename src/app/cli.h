@@ -1,0 +1,45 @@
+#pragma once
+// The command line of the `haulage` binary.
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+namespace hg {
+
+struct CliOptions {
+    bool headless = false;
+    // A path, or "-" for standard input; empty: play.
+    std::string scenario;
+    // Empty: a fresh store in memory for scenarios and the demo, the default store for the game.
+    std::string storePath;
+    // Empty: the installed configuration (data/config.toml), or the built-in defaults.
+    std::string configPath;
+    double fps = 60.0;
+    uint64_t seed = 1;
+    // Level of the readable demo (0: the demo's own choice, level 1).
+    int demoLevel = 0;
+    bool checkLevels = false;
+    std::string recordPath;
+    std::string screenshotPath;
+    double screenshotAt = 0.0;
+    // The window's settings.
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    std::string audioDevice;
+};
+
+// Reads the command line into `options`. Returns an exit status when the program ends here: 0 after
+// --help, 2 after a usage error (the message went to `err`).
+std::optional<int> ParseCommandLine(int argc, const char* const* argv, CliOptions& options, std::ostream& out,
+                                    std::ostream& err);
+
+// Runs what the options ask for and returns the exit status.
+int RunHaulage(const CliOptions& options);
+
+// The folder with the game's data: an installation's share/haulage next to the binary, else the
+// source tree's data folder.
+std::string DataDir();
+
+}  // namespace hg

@@ -1,0 +1,10 @@
+#include "platform/input.h"
+
+namespace hg {
+
+DriveInput& PlayerDriveInput() {
+    static DriveInput input;
+    return input;
+}
+
+}  // namespace hg
