@@ -1,6 +1,7 @@
 #include "app/demo.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <ostream>
 
 #include "app/game.h"
@@ -59,6 +60,13 @@ std::string AdKind(std::string call) {
     return call;
 }
 
+// "0.0001" rather than the stream's "1e-04".
+std::string Factor(const std::string& number) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g x", std::strtod(number.c_str(), nullptr));
+    return buf;
+}
+
 bool EndsWith(std::string_view text, std::string_view end) {
     return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
 }
@@ -84,6 +92,8 @@ std::map<std::string, std::string> ReadEventFields(std::string_view body) {
 std::vector<DemoStep> DemoSteps(int level) {
     const std::string levelButton = "Level" + std::to_string(level);
     return {
+        // The simulated network has an interstitial to show whenever the game asks for one.
+        {"", "ads primary.interstitial fill"},
         {"starts the app", "start"},
         {"", "run 1.5"},
         {"opens the garage", "press OnMainPlayButton"},
@@ -158,7 +168,7 @@ std::string StoryEventSink::Sentence(std::string_view ev, const std::map<std::st
     if (ev == "sound") return "sound: " + field("name");
     if (ev == "link") return "link opened: " + field("url");
     if (ev == "quit") return "the app closes";
-    if (ev == "time_scale") return "time runs at " + field("value") + " x";
+    if (ev == "time_scale") return "time runs at " + Factor(field("value"));
     if (ev == "audio_pause") return field("value") == "true" ? "sound paused" : "sound resumed";
     if (ev == "press_ignored") {
         ++ignoredPresses_;
