@@ -1,9 +1,326 @@
+// The "MainScene" screen: the garage's showroom, the menu's panels and pop-ups, and the controller.
 #include "menu/main_scene.h"
 
+#include <functional>
+#include <string>
+
+#include "menu/main_ui.h"
+#include "menu/menu_widgets.h"
+#include "menu/move_ui.h"
+#include "menu/vehicle_models.h"
+#include "platform/config.h"
 #include "platform/engine.h"
+#include "platform/vehicle_table.h"
+#include "platform/visual.h"
 
 namespace hg {
 
-void BuildMainScene(Engine& engine) { engine.CreateObject("MainPanel"); }
+namespace {
+
+using menu::Box;
+using menu::Label;
+using menu::MakeButton;
+using menu::OffscreenPanel;
+using menu::Palette;
+
+constexpr Vec2 kScreen{1280, 720};
+constexpr Vec2 kWide{240, 80};
+constexpr Vec2 kChoice{180, 60};
+constexpr Vec2 kArrow{100, 120};
+constexpr Vec2 kBackSize{140, 70};
+
+class MainSceneBuilder {
+public:
+    explicit MainSceneBuilder(Engine& engine) : e_(engine) {}
+
+    void Build() {
+        BuildShowroom();
+        canvas_ = &e_.CreateObject("Canvas");
+        BuildMainPanel();
+        BuildController();
+        BuildSettingPanel();
+        BuildTruckPanel();
+        BuildTrailerPanel();
+        BuildLevelPanel();
+        BuildPopUps();
+        BuildCoinDisplay();
+        BuildOverlays();
+    }
+
+private:
+    // --- the 3D showroom behind the garage panels
+
+    void BuildShowroom() {
+        GameObject& camera = e_.CreateObject("MenuCamera");
+        camera.transform().SetPosition({8.5f, 4.0f, 10.0f});
+        camera.transform().LookAt({0, 1.4f, 0});
+        camera.AddComponent<Camera>().fieldOfView = 50;
+
+        light_ = &e_.CreateObject("direcLight");
+        light_->transform().SetRotation(Quat::Euler(50, -30, 0));
+        light_->AddComponent<Light>();
+
+        GameObject& ground = e_.CreateObject("Showroom");
+        ground.transform().SetPosition({0, -0.1f, 0});
+        ground.AddComponent<Visual>(Visual::Shape::Box, Vec3{40, 0.2f, 40}, Color{0.32f, 0.34f, 0.36f, 1});
+
+        positions_ = &e_.CreateObject("Positionss");
+        trucks_ = &e_.CreateObject("Trucks");
+        for (size_t i = 0; i < Vehicles().trucks.size(); ++i)
+            menu::BuildTruckModel(e_, std::to_string(i), *trucks_, Vehicles().trucks[i]).SetActive(false);
+        trailers_ = &e_.CreateObject("TruckTrailers");
+        for (size_t i = 0; i < Vehicles().trailers.size(); ++i)
+            menu::BuildTrailerModel(e_, std::to_string(i), *trailers_, Vehicles().trailers[i]).SetActive(false);
+    }
+
+    // --- main panel (its logo carries the panel animator, so it wobbles)
+
+    void BuildMainPanel() {
+        mainPanel_ = &OffscreenPanel(e_, "MainPanel", *canvas_, kScreen, Palette::kPanel);
+        GameObject& logo = Box(e_, "Logo", *mainPanel_, {0, 220}, {560, 130}, Color{0.92f, 0.45f, 0.10f, 1});
+        logo.AddComponent<Text>("HAULAGE").fontSize = 80;
+        MoveUI& animator = logo.AddComponent<MoveUI>();
+        animator.EaseInwards = Ease::OutBack;
+        animator.EaseOutwards = Ease::InBack;
+    }
+
+    void BuildMainButtons() {
+        Dispatch(MakeButton(e_, "OnMainPlayButton", *mainPanel_, {0, 50}, {380, 110}, Palette::kGo, "PLAY", 56));
+        Dispatch(MakeButton(e_, "OnSetting", *mainPanel_, {-300, -110}, kWide, Palette::kButton, "SETTINGS"));
+        Button& freeCoins = MakeButton(e_, "OnFreeCoinsClick", *mainPanel_, {0, -110}, kWide, Palette::kBuy, "FREE COINS");
+        freeCoins.gameObject().AddComponent<IconShake>();
+        Dispatch(freeCoins);
+        Dispatch(MakeButton(e_, "OnRateUS", *mainPanel_, {300, -110}, kWide, Palette::kButton, "RATE US"));
+        Dispatch(MakeButton(e_, "OnMoreGames", *mainPanel_, {-300, -230}, kWide, Palette::kButton, "MORE GAMES"));
+        Dispatch(MakeButton(e_, "OnPrivacyPolicy", *mainPanel_, {300, -230}, kWide, Palette::kButton, "PRIVACY"));
+        CrossPromoTile("OnCrossPromoFirst", 0, -520, &MainUI::OnCrossPromoFirst);
+        CrossPromoTile("OnCrossPromoSecond", 1, 520, &MainUI::OnCrossPromoSecond);
+    }
+
+    void CrossPromoTile(const char* name, size_t index, float x, void (MainUI::*open)()) {
+        const auto& titles = Config().menuCrossPromo;
+        std::string caption = index < titles.size() ? titles[index].name : "MORE";
+        Button& tile = MakeButton(e_, name, *mainPanel_, {x, 20}, {180, 180}, Color{0.55f, 0.25f, 0.70f, 1}, caption, 24);
+        Bind(tile, [open](MainUI& m) { (m.*open)(); });
+    }
+
+    // --- the controller, on its own object with the click sound's source
+
+    void BuildController() {
+        GameObject& object = e_.CreateObject("MainUI");
+        ui_ = &object.AddComponent<MainUI>();
+        ui_->ButtonSound = AudioClip{"ButtonSound"};
+        object.AddComponent<AudioSource>(ui_->ButtonSound);
+        ui_->MainPanel = *mainPanel_;
+        ui_->direcLight = *light_;
+        ui_->Positionss = *positions_;
+        ui_->SkyBoxDay = Material{"SkyBoxDay", {0.35f, 0.60f, 0.95f, 1}, {0.80f, 0.90f, 1.00f, 1}};
+        ui_->SkyboxNight = Material{"SkyboxNight", {0.02f, 0.03f, 0.08f, 1}, {0.10f, 0.12f, 0.22f, 1}};
+        ui_->Day = Color{0.78f, 0.78f, 0.80f, 1};
+        ui_->Night = Color{0.16f, 0.18f, 0.30f, 1};
+        for (GameObject* truck : trucks_->children()) ui_->Trucks.push_back(*truck);
+        for (GameObject* trailer : trailers_->children()) ui_->TruckTrailers.push_back(*trailer);
+        BuildMainButtons();
+    }
+
+    // --- settings
+
+    void BuildSettingPanel() {
+        GameObject& panel = OffscreenPanel(e_, "SettingPanel", *canvas_, {1120, 660}, Palette::kPanel);
+        ui_->SettingPanel = panel;
+        Label(e_, "Title", panel, {0, 280}, "SETTINGS", 48);
+        Row(panel, "Graphics", 195);
+        ui_->QualityFast = Choice(panel, "QualityFast", 0, 195, "FAST", [](MainUI& m) { m.QualitySetting(1); });
+        ui_->QualityNormal = Choice(panel, "QualityNormal", 1, 195, "NORMAL", [](MainUI& m) { m.QualitySetting(2); });
+        ui_->QualityAwesome = Choice(panel, "QualityAwesome", 2, 195, "AWESOME", [](MainUI& m) { m.QualitySetting(3); });
+        Row(panel, "Sound", 120);
+        ui_->SoundOnB = DispatchChoice(panel, "SoundOnB", "OnSoundOn", 0, 120, "ON");
+        ui_->SoundOffB = DispatchChoice(panel, "SoundOffB", "OnSoundOff", 1, 120, "OFF");
+        Row(panel, "Steering", 45);
+        ui_->ArrowB = Choice(panel, "ArrowB", 0, 45, "ARROWS", [](MainUI& m) { m.SetMobileController(0); });
+        ui_->TiltB = Choice(panel, "TiltB", 1, 45, "TILT", [](MainUI& m) { m.SetMobileController(1); });
+        ui_->SteeringB = Choice(panel, "SteeringB", 2, 45, "WHEEL", [](MainUI& m) { m.SetMobileController(2); });
+        Choice(panel, "Joystick", 3, 45, "JOYSTICK", [](MainUI& m) { m.SetMobileController(3); });
+        Row(panel, "Night", -30);
+        ui_->EnvOnB = DispatchChoice(panel, "EnvOnB", "OnDayNightSystemOn", 0, -30, "ON");
+        ui_->EnvOffB = DispatchChoice(panel, "EnvOffB", "OnDayNightSystemOff", 1, -30, "OFF");
+        Row(panel, "Fog", -105);
+        ui_->FogOn = DispatchChoice(panel, "FogOn", "FogOn", 0, -105, "ON");
+        ui_->FogOFf = DispatchChoice(panel, "FogOFf", "FogOff", 1, -105, "OFF");
+        // The headlight at a level's start follows "DayOrNight"; these two show its choice.
+        Row(panel, "Start lights", -180);
+        ui_->DayButton = Choice(panel, "DayButton", 0, -180, "DAY", [](MainUI&) {});
+        ui_->NightButton = Choice(panel, "NightButton", 1, -180, "NIGHT", [](MainUI&) {});
+        Dispatch(MakeButton(e_, "OnBackFromSetting", panel, {0, -270}, kWide, Palette::kBack, "BACK"));
+    }
+
+    void Row(GameObject& panel, const std::string& caption, float y) {
+        Label(e_, caption + "Label", panel, {-390, y}, caption, 30);
+    }
+
+    Ref<Button> Choice(GameObject& panel, const char* name, int column, float y, const char* caption,
+                       std::function<void(MainUI&)> action) {
+        Button& b = MakeButton(e_, name, panel, ChoiceAt(column, y), kChoice, Palette::kButton, caption, 26);
+        Bind(b, std::move(action));
+        return b;
+    }
+
+    // A choice button named after its field that also answers to its dispatch name.
+    Ref<Button> DispatchChoice(GameObject& panel, const char* field, const char* dispatch, int column, float y,
+                               const char* caption) {
+        Button& b = MakeButton(e_, field, panel, ChoiceAt(column, y), kChoice, Palette::kButton, caption, 26);
+        Dispatch(b, dispatch);
+        if (std::string_view(field) != dispatch) e_.AddAlias(dispatch, b.gameObject());
+        return b;
+    }
+
+    static Vec2 ChoiceAt(int column, float y) { return {-190.0f + 200.0f * static_cast<float>(column), y}; }
+
+    // --- garage
+
+    void BuildTruckPanel() {
+        GameObject& panel = OffscreenPanel(e_, "TruckSelectionPanel", *canvas_, kScreen, Palette::kClear);
+        ui_->TruckSelectionPanel = panel;
+        Header(panel, "CHOOSE YOUR TRUCK");
+        Dispatch(MakeButton(e_, "OnBackButtonTruck", panel, {-560, 310}, kBackSize, Palette::kBack, "BACK"));
+        Bind(MakeButton(e_, "TruckPrev", panel, {-570, 0}, kArrow, Palette::kButton, "<", 64), [](MainUI& m) { m.OnTrucks(-1); });
+        Bind(MakeButton(e_, "TruckNext", panel, {570, 0}, kArrow, Palette::kButton, ">", 64), [](MainUI& m) { m.OnTrucks(1); });
+        BuildTruckSpecs(panel);
+        ui_->TruckPriceText = &Label(e_, "TruckPriceText", panel, {440, -190}, "0", 36);
+        ui_->PlayButtonTruck = FieldButton(panel, "PlayButtonTruck", "TruckScrPlayButton", "SELECT", Palette::kGo);
+        ui_->TruckBuyButton = FieldButton(panel, "TruckBuyButton", "OnBuyTruck", "BUY", Palette::kBuy);
+    }
+
+    void BuildTruckSpecs(GameObject& panel) {
+        GameObject& specs = e_.CreateObject("TruckSpecs", &panel);
+        specs.transform().SetLocalPosition({-430, -210, 0});
+        for (size_t i = 0; i < Vehicles().trucks.size(); ++i) {
+            const TruckSpec& truck = Vehicles().trucks[i];
+            GameObject& card = Box(e_, std::to_string(i), specs, {0, 0}, {360, 200}, Palette::kStrip);
+            Label(e_, "Name", card, {0, 60}, truck.name, 38);
+            Label(e_, "Torque", card, {0, 0}, "Torque " + Whole(truck.torque), 28);
+            Label(e_, "TopSpeed", card, {0, -55}, "Top speed " + Whole(truck.topSpeed), 28);
+            card.SetActive(false);
+            ui_->TruckSpecs.push_back(card);
+        }
+    }
+
+    void BuildTrailerPanel() {
+        GameObject& panel = OffscreenPanel(e_, "TrailerSelectionPanel", *canvas_, kScreen, Palette::kClear);
+        ui_->TrailerSelectionPanel = panel;
+        Header(panel, "CHOOSE YOUR TRAILER");
+        Dispatch(MakeButton(e_, "OnBackButtonT", panel, {-560, 310}, kBackSize, Palette::kBack, "BACK"));
+        Bind(MakeButton(e_, "TrailerPrev", panel, {-570, 0}, kArrow, Palette::kButton, "<", 64),
+             [](MainUI& m) { m.OnTruckTrailer(-1); });
+        Bind(MakeButton(e_, "TrailerNext", panel, {570, 0}, kArrow, Palette::kButton, ">", 64),
+             [](MainUI& m) { m.OnTruckTrailer(1); });
+        ui_->TrailerPriceText = &Label(e_, "TrailerPriceText", panel, {440, -190}, "0", 36);
+        ui_->PlayButtonT = FieldButton(panel, "PlayButtonT", "TrailerScrPlayButton", "SELECT", Palette::kGo);
+        ui_->TrailerBuyButton = FieldButton(panel, "TrailerBuyButton", "OnBuyTrailer", "BUY", Palette::kBuy);
+    }
+
+    // The play or buy button of a vehicle screen: named after its field, answering to its dispatch name.
+    ObjRef FieldButton(GameObject& panel, const char* field, const char* dispatch, const char* caption, Color color) {
+        Button& b = MakeButton(e_, field, panel, {440, -270}, {280, 86}, color, caption, 40);
+        Dispatch(b, dispatch);
+        e_.AddAlias(dispatch, b.gameObject());
+        return b.gameObject();
+    }
+
+    void Header(GameObject& panel, const char* title) {
+        GameObject& strip = Box(e_, "Header", panel, {0, 310}, {1280, 100}, Palette::kStrip);
+        Label(e_, "Title", strip, {0, 0}, title, 44);
+    }
+
+    // --- level selection: levels 2 to 16 carry a lock
+
+    void BuildLevelPanel() {
+        GameObject& panel = OffscreenPanel(e_, "LevelSelectionPanel", *canvas_, kScreen, Palette::kPanel);
+        ui_->LevelSelectionPanel = panel;
+        Header(panel, "SELECT LEVEL");
+        Dispatch(MakeButton(e_, "OnBackButtonL", panel, {-560, 310}, kBackSize, Palette::kBack, "BACK"));
+        for (int level = 1; level <= 16; ++level) {
+            const int column = (level - 1) % 8, row = (level - 1) / 8;
+            Vec2 at{-490.0f + 140.0f * static_cast<float>(column), 90.0f - 190.0f * static_cast<float>(row)};
+            Button& b = MakeButton(e_, "Level" + std::to_string(level), panel, at, {120, 120}, Palette::kButton,
+                                   std::to_string(level), 44);
+            Bind(b, [level](MainUI& m) { m.OnSelectLevel(level); });
+            if (level == 1) continue;
+            GameObject& lock = Box(e_, "Image", b.gameObject(), {36, -36}, {44, 44}, Color{0.1f, 0.1f, 0.1f, 0.8f});
+            lock.GetComponent<RectBox>()->picture = "lock";
+            lock.AddComponent<Image>().picture = "lock";
+            ui_->LevelBtn.push_back(b);
+        }
+        panel.SetActive(false);
+    }
+
+    // --- pop-ups, each paired with the empty placeholder panel
+
+    void BuildPopUps() {
+        ui_->FakePanel = Box(e_, "FakePanel", *canvas_, {0, 0}, kScreen, Palette::kClear);
+        ui_->BuyPopUp = PopUp("BuyPopUp", "VEHICLE UNLOCKED!");
+        ui_->NoMoneyPopUp = PopUp("NoMoneyPopUp", "NOT ENOUGH COINS");
+        ui_->OptimizGraphicsPopUp = PopUp("OptimizGraphicsPopUp", "Slow device? Choose FAST graphics in Settings");
+    }
+
+    GameObject& PopUp(const char* name, const char* message) {
+        GameObject& popUp = OffscreenPanel(e_, name, *canvas_, {720, 260}, Color{0.12f, 0.16f, 0.24f, 0.97f});
+        Label(e_, "Message", popUp, {0, 0}, message, 34);
+        return popUp;
+    }
+
+    void BuildCoinDisplay() {
+        GameObject& coins = Box(e_, "CoinsImage", *canvas_, {500, 315}, {250, 64}, Palette::kStrip);
+        coins.GetComponent<RectBox>()->picture = "coin";
+        ui_->CoinsImage = coins;
+        ui_->TotalMoneyText = &Label(e_, "TotalMoneyText", coins, {25, 0}, "0", 36);
+    }
+
+    void BuildOverlays() {
+        GameObject& result = Box(e_, "FreeCoinsRewardedOrNotPopUp", *canvas_, {0, 0}, {720, 200}, Color{0.1f, 0.3f, 0.15f, 0.97f});
+        ui_->FreeCoinsRewardedOrNotPopUp = result;
+        ui_->FreeCoinsAdResultText = &Label(e_, "FreeCoinsAdResultText", result, {0, 0}, "", 34);
+        result.SetActive(false);
+
+        GameObject& loading = Box(e_, "Loading", *canvas_, {0, 0}, kScreen, Color{0.02f, 0.03f, 0.05f, 0.96f});
+        Label(e_, "Label", loading, {0, 0}, "Loading...", 48);
+        ui_->Loading = loading;
+        loading.SetActive(false);
+    }
+
+    // --- binding buttons to the controller
+
+    // Every menu button plays the click sound after its own action.
+    void Bind(Button& button, std::function<void(MainUI&)> action) {
+        Ref<MainUI> ui = ui_;
+        button.AddListener([ui, action = std::move(action)] {
+            if (MainUI* m = ui.get()) action(*m);
+        });
+        button.AddListener([ui] {
+            if (MainUI* m = ui.get()) m->OnButtonClick("OnButtonClickSound");
+        });
+    }
+
+    // A button that calls the menu's dispatch with its own name (or the given one).
+    void Dispatch(Button& button, std::string name = {}) {
+        if (name.empty()) name = button.gameObject().name();
+        Bind(button, [name](MainUI& m) { m.OnButtonClick(name); });
+    }
+
+    static std::string Whole(float v) { return std::to_string(static_cast<long>(v + 0.5f)); }
+
+    Engine& e_;
+    MainUI* ui_ = nullptr;
+    GameObject* canvas_ = nullptr;
+    GameObject* mainPanel_ = nullptr;
+    GameObject* light_ = nullptr;
+    GameObject* positions_ = nullptr;
+    GameObject* trucks_ = nullptr;
+    GameObject* trailers_ = nullptr;
+};
+
+}  // namespace
+
+void BuildMainScene(Engine& engine) { MainSceneBuilder(engine).Build(); }
 
 }  // namespace hg

@@ -30,10 +30,12 @@ namespace {
 const char* kTrailer = "[[trailer]]\nname = \"T\"\ncolor = [0, 0, 0]\nlength = 8\nmass = 900\ncargo = \"Sand\"\n";
 }
 
+namespace {
 struct BrokenTable {
     std::string text;
     std::string expected;  // part of the message: file, line and key
 };
+}  // namespace
 
 class VehicleTableBroken : public ::testing::TestWithParam<BrokenTable> {};
 
