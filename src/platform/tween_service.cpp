@@ -1,8 +1,9 @@
 #include "platform/services.h"
+#include "platform/tween.h"
 
 namespace hg {
 
-// Placeholder until the service exists.
-std::unique_ptr<Subsystem> InstallTweening(Engine&) { return nullptr; }
+// The tweening library: one tweener per run, advanced by the frame loop.
+std::unique_ptr<Subsystem> InstallTweening(Engine& engine) { return std::make_unique<Tweener>(engine); }
 
 }  // namespace hg
