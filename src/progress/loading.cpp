@@ -1,5 +1,6 @@
 #include "progress/loading.h"
 
+#include "ads/ad_break.h"
 #include "ads/ads_manager.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
@@ -26,13 +27,7 @@ Routine Loading::LoadingMain() {
     SceneManager::LoadScene("MainScene");
 }
 
-Routine Loading::LoadingAdC() {
-    LoadingAd.SetActive(true);
-    co_await WaitRealtime(1.0);
-    AdsManager::Instance().ShowInterstitialOnComplete();
-    co_await WaitRealtime(1.5);
-    LoadingAd.SetActive(false);
-}
+Routine Loading::LoadingAdC() { return AdBreak(LoadingAd, &AdsManager::ShowInterstitialOnComplete); }
 
 void BuildLoadingScreen(Engine& engine) {
     GameObject& canvas = engine.CreateObject("Canvas");
