@@ -1,28 +1,15 @@
 // The level screen's advertisement breaks: the overlay goes up, a full-screen advertisement is
-// asked for while it is up, and the overlay comes down. Both waits count real time, because the
-// breaks start while the level is paused or slowed behind an outcome menu.
-#include "ads/ads_manager.h"
+// asked for while it is up, and the overlay comes down. The breaks start while the level is paused
+// or slowed behind an outcome menu, so their waits count real time.
+#include "ads/ad_break.h"
 #include "level/play_ui.h"
-#include "platform/engine.h"
 
 namespace hg {
 
-Routine PlayUI::AdBreak(void (*show)()) {
-    LoadingAd.SetActive(true);
-    co_await WaitRealtime(1.0);
-    show();
-    co_await WaitRealtime(1.5);
-    LoadingAd.SetActive(false);
-}
+Routine PlayUI::LoadingAdC() { return AdBreak(LoadingAd, &AdsManager::ShowInterstitial); }
 
-namespace {
-void ShowFullScreen() { AdsManager::Instance().ShowInterstitial(); }
-}  // namespace
+Routine PlayUI::LoadingAdonPause() { return AdBreak(LoadingAd, &AdsManager::ShowInterstitial); }
 
-Routine PlayUI::LoadingAdC() { return AdBreak(ShowFullScreen); }
-
-Routine PlayUI::LoadingAdonPause() { return AdBreak(ShowFullScreen); }
-
-Routine PlayUI::LoadingAdOnComplete() { return AdBreak(ShowFullScreen); }
+Routine PlayUI::LoadingAdOnComplete() { return AdBreak(LoadingAd, &AdsManager::ShowInterstitial); }
 
 }  // namespace hg

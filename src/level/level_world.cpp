@@ -8,6 +8,7 @@
 #include "level/on_fall.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
+#include "platform/rig_builder.h"
 #include "platform/ui.h"
 #include "platform/visual.h"
 
@@ -54,14 +55,10 @@ public:
 private:
     void BuildGround() {
         const TerrainSpec& spec = data_.terrain;
-        GameObject& ground = engine_.CreateObject("Terrain", &root_);
-        ground.SetTag("Terrain");
-        ground.transform().SetPosition({-spec.sizeX * 0.5f, 0, -spec.sizeZ * 0.5f});
-        terrain_ = &ground.AddComponent<Terrain>();
-        terrain_->resolution = std::clamp(spec.resolution, 2, 1025);
-        terrain_->heights = BuildTerrainHeights(spec, data_.route);
-        float top = *std::max_element(terrain_->heights.begin(), terrain_->heights.end());
-        terrain_->size = {spec.sizeX, top, spec.sizeZ};
+        GameObject& ground = CreateHeightfield(engine_, "Terrain", {-spec.sizeX * 0.5f, 0, -spec.sizeZ * 0.5f},
+                                               {spec.sizeX, 0, spec.sizeZ}, std::clamp(spec.resolution, 2, 1025),
+                                               BuildTerrainHeights(spec, data_.route), &root_);
+        terrain_ = ground.GetComponent<Terrain>();
     }
 
     // A point `lift` metres above the ground at (x, z).
@@ -77,11 +74,7 @@ private:
 
     // A zone's centre stands `center.y` above the ground there.
     GameObject& Zone(const char* nameAndTag, const LevelZone& z, Color look) {
-        GameObject& o = engine_.CreateObject(nameAndTag, &root_);
-        o.SetTag(nameAndTag);
-        o.transform().SetPosition(OnGround(z.center));
-        o.transform().SetRotation(Yaw(z.yawDeg));
-        o.AddComponent<BoxCollider>(z.size, true);
+        GameObject& o = CreateZone(engine_, nameAndTag, nameAndTag, OnGround(z.center), z.size, z.yawDeg, &root_);
         Visual& v = o.AddComponent<Visual>(Visual::Shape::Box, z.size, look);
         v.translucent = true;
         v.emissive = true;

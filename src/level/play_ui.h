@@ -118,7 +118,6 @@ private:
     void MoveLevelProgressOn();
     void SlidePanels(const ObjRef& in, const ObjRef& out);
     void ReleaseAudioPause();
-    Routine AdBreak(void (*show)());
 };
 
 // Switches an entry of `list` on; an index outside the list is reported instead of touched.

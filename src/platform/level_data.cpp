@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <initializer_list>
 #include <optional>
 #include <sstream>
 #include <string_view>
@@ -142,6 +143,16 @@ public:
         return {v[0], v[1], v[2]};
     }
 
+    // A key the level format does not know is a typing error (or a key under the wrong table).
+    void OnlyKeys(const toml::table& t, std::string_view path, std::initializer_list<std::string_view> known) {
+        for (const auto& [key, node] : t) {
+            if (std::find(known.begin(), known.end(), key.str()) != known.end()) continue;
+            std::string where = path.empty() ? std::string(key.str()) : std::string(path) + "." + std::string(key.str());
+            Fail(&node, where, "unknown key");
+            return;
+        }
+    }
+
     Vec2 Vector2(const toml::node* n, const toml::node* near, std::string_view path) {
         std::vector<float> v = Numbers(n, near, path, 2);
         return {v[0], v[1]};
@@ -160,6 +171,8 @@ private:
 void ReadTerrain(LevelReader& r, const toml::table& root, TerrainSpec& t) {
     const toml::table* tt = r.Table(root, "terrain", "terrain");
     if (!tt) return;
+    r.OnlyKeys(*tt, "terrain", {"size", "resolution", "seed", "hill_height", "hill_wavelength", "base_height", "octaves",
+                                "road_width", "road_hills"});
     Vec2 size = r.Vector2(tt->get("size"), tt, "terrain.size");
     t.sizeX = size.x;
     t.sizeZ = size.y;
@@ -179,12 +192,14 @@ void ReadPose(LevelReader& r, const toml::table& root, std::string_view key, Lev
     const toml::table* t = r.Table(root, key, key);
     if (!t) return;
     std::string k(key);
+    r.OnlyKeys(*t, k, {"position", "yaw"});
     pose.position = r.Vector3(*t, "position", k + ".position");
     pose.yawDeg = r.Number(*t, "yaw", k + ".yaw", std::nullopt, -360.0f, 360.0f);
 }
 
 LevelZone ReadZone(LevelReader& r, const toml::table& t, const std::string& path) {
     LevelZone z;
+    r.OnlyKeys(t, path, {"center", "size", "yaw"});
     z.center = r.Vector3(t, "center", path + ".center");
     z.size = r.Vector3(t, "size", path + ".size");
     z.yawDeg = r.Number(t, "yaw", path + ".yaw", 0.0f, -360.0f, 360.0f);
@@ -232,6 +247,7 @@ void ReadRoute(LevelReader& r, const toml::table& root, std::vector<Vec2>& route
 
 LevelProp ReadProp(LevelReader& r, const toml::table& t, const std::string& path) {
     LevelProp p;
+    r.OnlyKeys(t, path, {"kind", "on", "position", "size", "yaw", "body", "watched", "mass"});
     p.kind = r.Text(t, "kind", path + ".kind", "");
     if (p.kind.empty()) r.Fail(&t, path + ".kind", "missing key");
     p.on = r.Text(t, "on", path + ".on", "");
@@ -265,6 +281,7 @@ void CheckPlacement(LevelReader& r, const toml::table& root, const LevelData& d)
 LevelData ReadLevel(LevelReader& r, const toml::table& root, int number) {
     LevelData d;
     d.number = number;
+    r.OnlyKeys(root, "", {"title", "terrain", "truck", "trailer", "parking", "game_over", "speed_breaker", "route", "props"});
     d.title = r.Text(root, "title", "title", "Level " + std::to_string(number));
     ReadTerrain(r, root, d.terrain);
     ReadPose(r, root, "truck", d.truckStart);
@@ -377,8 +394,8 @@ LevelLoadResult LoadLevelFile(const std::string& path, int number) {
 std::string LevelFilePath(int number) {
     char name[32];
     std::snprintf(name, sizeof name, "level%02d.toml", number);
-    std::string dir = gLevelDir.empty() ? std::string(HAULAGE_DATA_DIR) + "/levels" : gLevelDir;
-    return dir + "/" + name;
+    std::string dir = gLevelDir.empty() ? std::string(HAULAGE_DATA_DIR) : gLevelDir;
+    return dir + "/levels/" + name;
 }
 
 void SetLevelDataDir(std::string dir) { gLevelDir = std::move(dir); }
@@ -393,6 +410,8 @@ LevelData DefaultLevel(int number) {
     d.trailerStart = {{0, 1.5f, -134}, 0};
     d.parking = {{0, 2, 150}, {14, 4, 20}, 0};
     d.route = {{0, -150}, {0, 150}};
+    // Driving on past the parking zone still loses the attempt.
+    d.gameOverZones = {{{0, 2, 176}, {60, 4, 8}, 0}};
     return d;
 }
 

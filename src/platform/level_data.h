@@ -85,7 +85,7 @@ LevelLoadResult ParseLevelText(const std::string& text, const std::string& sourc
 
 // The path of level n's file: DATA_DIR/levels/levelNN.toml.
 std::string LevelFilePath(int number);
-// Overrides the folder holding "levels/" (tests; empty restores the built-in data folder).
+// Overrides the data folder that holds "levels/" (tests, --data; empty restores the built-in one).
 void SetLevelDataDir(std::string dir);
 
 // A flat, always drivable level: the fallback when a file cannot be used.

@@ -10,6 +10,8 @@ using namespace hg;
 namespace {
 
 const char* kMinimalLevel = R"(
+route = [[0.0, -100.0], [0.0, 100.0]]
+
 [terrain]
 size = [200.0, 300.0]
 resolution = 17
@@ -28,8 +30,6 @@ yaw = 0.0
 [parking]
 center = [0.0, 2.0, 100.0]
 size = [14.0, 4.0, 20.0]
-
-route = [[0.0, -100.0], [0.0, 100.0]]
 )";
 
 std::string Without(std::string text, const std::string& line) {
@@ -104,6 +104,7 @@ TEST_P(LevelDataBroken, NamesTheFileAndTheKeyAndFallsBackToAFlatLevel) {
     EXPECT_FALSE(r.ok);
     EXPECT_NE(r.error.find("data/levels/level07.toml"), std::string::npos) << r.error;
     EXPECT_NE(r.error.find(c.mentions), std::string::npos) << r.error;
+    EXPECT_NE(r.error.find("level07.toml:"), std::string::npos) << "names the line: " << r.error;
     EXPECT_EQ(r.level.number, 7);
     EXPECT_FLOAT_EQ(r.level.terrain.hillHeight, 0.0f);
     EXPECT_GE(r.level.route.size(), 2u);
@@ -113,7 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, LevelDataBroken,
     testing::Values(
         BrokenLevelCase{"missing key", Without(kMinimalLevel, "resolution = 17\n"), "terrain.resolution: missing key"},
-        BrokenLevelCase{"missing table", Without(kMinimalLevel, "[parking]"), "parking"},
+        BrokenLevelCase{"missing table", Without(kMinimalLevel, "[parking]\ncenter = [0.0, 2.0, 100.0]\nsize = [14.0, 4.0, 20.0]\n"),
+                        "parking: missing table"},
         BrokenLevelCase{"syntax", std::string(kMinimalLevel) + "\n[truck\n", "level07.toml:"},
         BrokenLevelCase{"wrong type", std::string(kMinimalLevel) + "\n[[game_over]]\ncenter = \"here\"\nsize = [1.0, 1.0, 1.0]\n",
                         "game_over[0].center"},
@@ -122,6 +124,8 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenLevelCase{"short route", Without(kMinimalLevel, ", [0.0, 100.0]"), "route"},
         BrokenLevelCase{"off the map", std::string(kMinimalLevel).replace(std::string(kMinimalLevel).find("-100.0]\nyaw"), 6, "-900.0"),
                         "truck.position: lies outside the terrain"},
+        BrokenLevelCase{"unknown key", std::string(kMinimalLevel) + "\n[[game_over]]\ncenter = [0.0, 1.0, 0.0]\nsize = [1.0, 1.0, 1.0]\nroute = []\n",
+                        "game_over[0].route: unknown key"},
         BrokenLevelCase{"bad prop", std::string(kMinimalLevel) + "\n[[props]]\nkind = \"crate\"\nposition = [0.0, 0.0, 0.0]\non = \"roof\"\n",
                         "props[0].on"}),
     [](const testing::TestParamInfo<BrokenLevelCase>& i) {
