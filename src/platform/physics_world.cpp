@@ -106,6 +106,27 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, Rayca
 
 // --- Impl: the Bullet world
 
+namespace {
+
+// The usual group test, and a trigger riding on a body never meets that body.
+struct PairFilter final : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) || !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+            return false;
+        auto* a = static_cast<PhysObject*>(static_cast<btCollisionObject*>(p0->m_clientObject)->getUserPointer());
+        auto* b = static_cast<PhysObject*>(static_cast<btCollisionObject*>(p1->m_clientObject)->getUserPointer());
+        if (!a || !b) return true;
+        auto ownerOf = [](PhysObject* r) -> PhysObject* {
+            return r->kind == PhysKind::Trigger ? static_cast<TriggerRec*>(r)->owner : nullptr;
+        };
+        PhysObject* ownerA = ownerOf(a);
+        PhysObject* ownerB = ownerOf(b);
+        return !((ownerA && (ownerA == b || ownerA == ownerB)) || (ownerB && ownerB == a));
+    }
+};
+
+}  // namespace
+
 PhysicsWorld::Impl::Impl(Engine& e) : engine(e) { CreateBulletWorld(); }
 
 PhysicsWorld::Impl::~Impl() {
@@ -119,6 +140,8 @@ void PhysicsWorld::Impl::CreateBulletWorld() {
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
+    static PairFilter filter;
+    world->getPairCache()->setOverlapFilterCallback(&filter);
     world->setGravity(gravityVec);
     // A stiffer hitch and steadier stacks of cargo for a few more solver rounds.
     world->getSolverInfo().m_numIterations = 12;

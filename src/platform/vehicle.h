@@ -90,7 +90,7 @@ public:
     std::vector<WheelSpec> wheels;
     SuspensionTuning suspension;
     float drivetrainRatio = 20.0f;
-    float maxPushG = 1.1f;
+    float maxPushG = 0.9f;
     float maxSteerDegrees = 35.0f;
     float reverseTopSpeed = 18.0f;
 
