@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "level/level_fixture.h"
 
 using namespace hg;
@@ -11,10 +13,19 @@ class AdBreaks : public testing::Test {
 protected:
     void SetUp() override { screen.Frames(1); }
     bool OverlayUp() { return screen.ui().LoadingAd->activeSelf(); }
+    // Real times of the frames in which a full-screen advertisement was asked for (the fallback
+    // chain begins by asking whether the primary interstitial is loaded).
+    std::vector<double> AdRequests() {
+        std::vector<double> times;
+        for (const RecordedEvent& e : screen.log().Find("ad", "primary.interstitial.is_loaded"))
+            if (times.empty() || times.back() != e.real) times.push_back(e.real);
+        return times;
+    }
     LevelScreen screen;
 };
 
 TEST_F(AdBreaks, PauseThenResumeKeepsTheOverlayUpForTwoAndAHalfSecondsOfRealTime) {
+    const double paused = screen.engine().realTime();
     screen.ui().OnPause();
     EXPECT_TRUE(OverlayUp());
     screen.RunReal(0.5);
@@ -24,6 +35,8 @@ TEST_F(AdBreaks, PauseThenResumeKeepsTheOverlayUpForTwoAndAHalfSecondsOfRealTime
     screen.RunReal(0.1);
     EXPECT_FALSE(OverlayUp());
     EXPECT_FALSE(screen.Running("LoadingAdonPause"));
+    ASSERT_EQ(AdRequests().size(), 1u);
+    EXPECT_NEAR(AdRequests()[0] - paused, 1.0, 1.0 / 60 + 1e-6);
 }
 
 TEST_F(AdBreaks, TwoOverlappingPauseBreaksRunSideBySideAndTheFirstTakesTheOverlayDown) {
@@ -39,6 +52,7 @@ TEST_F(AdBreaks, TwoOverlappingPauseBreaksRunSideBySideAndTheFirstTakesTheOverla
     screen.RunReal(1.0);  // 2.55 s after the second
     EXPECT_FALSE(OverlayUp());
     EXPECT_EQ(screen.RunningCount("LoadingAdonPause"), 0u);
+    EXPECT_EQ(AdRequests().size(), 2u);
 }
 
 TEST_F(AdBreaks, TheCompleteBreakRunsOnRealTimeBehindTheSlowedWorld) {
@@ -68,6 +82,8 @@ TEST_F(AdBreaks, GoingHomeDuringABreakEndsItWithTheScreen) {
     screen.ui().OnHome();
     screen.Frames(1);
     EXPECT_FALSE(screen.Running("LoadingAdonPause"));
+    screen.RunReal(1.0);
+    EXPECT_TRUE(AdRequests().empty());
 }
 
 }  // namespace
