@@ -7,9 +7,9 @@
 
 #include "app/game.h"
 #include "app/snapshot.h"
-#include "platform/input.h"
 #include "platform/physics.h"
 #include "platform/ui.h"
+#include "platform/vehicle.h"
 
 namespace hg {
 
@@ -19,10 +19,7 @@ std::string Quote(std::string_view text) { return "\"" + std::string(text) + "\"
 
 }  // namespace
 
-ScenarioRunner::ScenarioRunner(Game& game, std::ostream& out) : game_(game), out_(out) {
-    // A new run starts with the controls let go.
-    PlayerDriveInput() = DriveInput{};
-}
+ScenarioRunner::ScenarioRunner(Game& game, std::ostream& out) : game_(game), out_(out) {}
 
 int ScenarioRunner::Run(std::istream& in, std::ostream& err) {
     std::string line;
@@ -158,21 +155,16 @@ std::string ScenarioRunner::Do(const BackKeyCommand&) {
 }
 
 std::string ScenarioRunner::Do(const DriveCommand& c) {
-    PlayerDriveInput() = DriveInput{c.throttle, c.steer, c.brake};
+    VehicleInput::Set(c.throttle, c.steer, c.brake);
     return {};
 }
 
 std::string ScenarioRunner::Do(const TeleportCommand& c) {
     GameObject* object = game_.engine().FindByName(c.name);
     if (!object) return "teleport: no object called " + Quote(c.name);
-    Transform& t = object->transform();
-    Quat rotation = c.yawDeg ? Quat::Euler(0.0f, *c.yawDeg, 0.0f) : t.rotation();
-    if (Rigidbody* body = object->GetComponent<Rigidbody>()) {
-        body->Teleport(c.position, rotation);
-    } else {
-        t.SetPosition(c.position);
-        t.SetRotation(rotation);
-    }
+    // Without a yaw the object keeps its heading.
+    float yaw = c.yawDeg ? *c.yawDeg : object->transform().rotation().EulerAngles().y;
+    TeleportObject(*object, c.position, yaw);
     return {};
 }
 

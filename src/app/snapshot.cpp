@@ -55,31 +55,15 @@ void WriteRender(Json& j) {
     j.Field("sky", r.skybox.name).Field("quality", static_cast<int32_t>(r.qualityLevel)).End();
 }
 
-// The controller's counters, read where the controller declares them (zero until it does).
-#define HG_FIELD_OR(object, field, fallback)                          \
-    [](const auto& o) {                                               \
-        if constexpr (requires { o.field; })                          \
-            return o.field;                                           \
-        else                                                          \
-            return fallback;                                          \
-    }(object)
-
+// The controller exists once a screen has asked for it; until then its counters are at rest.
 void WriteAds(Json& j, const Engine& engine) {
-    int32_t complete = 0, fail = 0, pause = 0, levelSelection = 0;
-    bool freeCoins = false;
-    if (const AdsManager* ads = engine.FindObjectOfType<AdsManager>()) {
-        complete = HG_FIELD_OR(*ads, CompleteCounter, int32_t{0});
-        fail = HG_FIELD_OR(*ads, FailCounter, int32_t{0});
-        pause = HG_FIELD_OR(*ads, PauseCounter, int32_t{0});
-        levelSelection = HG_FIELD_OR(*ads, LevelSelectionCounter, int32_t{0});
-        freeCoins = HG_FIELD_OR(*ads, isforfreecoins, false);
-    }
-    j.Key("ads").Begin().Field("CompleteCounter", complete).Field("FailCounter", fail);
-    j.Field("PauseCounter", pause).Field("LevelSelectionCounter", levelSelection);
-    j.Field("isforfreecoins", freeCoins).End();
+    const AdsManager* ads = engine.FindObjectOfType<AdsManager>();
+    j.Key("ads").Begin();
+    j.Field("CompleteCounter", ads ? ads->CompleteCounter : 0).Field("FailCounter", ads ? ads->FailCounter : 0);
+    j.Field("PauseCounter", ads ? ads->PauseCounter : 0);
+    j.Field("LevelSelectionCounter", ads ? ads->LevelSelectionCounter : 0);
+    j.Field("isforfreecoins", ads && ads->isforfreecoins).End();
 }
-
-#undef HG_FIELD_OR
 
 void WriteRoutines(Json& j, const Engine& engine) {
     j.Key("routines").BeginArray();
@@ -114,7 +98,7 @@ std::string DumpJson(Engine& engine) {
     WriteRender(j);
     j.Field("audio_paused", AudioListener::pause()).Field("never_sleep", engine.neverSleep());
     j.Key("vehicle");
-    WriteVehicle(j);
+    WriteVehicle(j, engine);
     WriteAds(j, engine);
     WriteRoutines(j, engine);
     return j.End().Take();

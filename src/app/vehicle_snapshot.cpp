@@ -1,10 +1,19 @@
 #include "app/vehicle_snapshot.h"
 
+#include "platform/engine.h"
 #include "platform/json.h"
+#include "platform/vehicle.h"
 
 namespace hg {
 
-// No vehicle controller drives a player vehicle yet, so there is none to describe.
-void WriteVehicle(Json& j) { j.Null(); }
+void WriteVehicle(Json& j, const Engine& engine) {
+    const VehicleController* v = ActivePlayerVehicle(engine);
+    if (!v) {
+        j.Null();
+        return;
+    }
+    j.Begin().Field("torque", v->engineTorque).Field("top_speed", v->topSpeed);
+    j.Field("steering", SteeringMethodName(VehicleSettings::steering())).End();
+}
 
 }  // namespace hg

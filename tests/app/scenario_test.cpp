@@ -11,10 +11,10 @@
 #include "app/json_events.h"
 #include "app/scenario.h"
 #include "platform/engine.h"
-#include "platform/input.h"
 #include "platform/physics.h"
 #include "platform/scripting.h"
 #include "platform/ui.h"
+#include "platform/vehicle.h"
 
 using namespace hg;
 namespace fs = std::filesystem;
@@ -235,7 +235,6 @@ TEST_F(ScenarioRun, TeleportPutsABodyAtRestAndMovesAPlainObject) {
     EXPECT_EQ(Run("teleport Truck 10 1 -4 90"), "");
     EXPECT_EQ(truck.transform().position(), Vec3(10, 1, -4));
     EXPECT_EQ(body.velocity, Vec3());
-    EXPECT_TRUE(body.teleportPending);
     EXPECT_NEAR(truck.transform().rotation().EulerAngles().y, 90.0f, 1e-3f);
 
     GameObject& sign = game->engine().CreateObject("Sign");
@@ -246,13 +245,13 @@ TEST_F(ScenarioRun, TeleportPutsABodyAtRestAndMovesAPlainObject) {
     EXPECT_EQ(Run("teleport Nowhere 1 2 3"), "teleport: no object called \"Nowhere\"");
 }
 
-TEST_F(ScenarioRun, DriveHoldsTheInputAndANewRunLetsGo) {
+TEST_F(ScenarioRun, DriveHoldsTheInputFromTheNextFrameOn) {
     EXPECT_EQ(Run("drive 0.5 -1 0.25"), "");
-    EXPECT_EQ(PlayerDriveInput().throttle, 0.5f);
-    EXPECT_EQ(PlayerDriveInput().steer, -1.0f);
-    EXPECT_EQ(PlayerDriveInput().brake, 0.25f);
-    ScenarioRunner next(*game, out);
-    EXPECT_EQ(PlayerDriveInput().throttle, 0.0f);
+    EXPECT_EQ(VehicleInput::Held().throttle, 0.0f);
+    EXPECT_EQ(Run("frames 2"), "");
+    EXPECT_EQ(VehicleInput::Held().throttle, 0.5f);
+    EXPECT_EQ(VehicleInput::Held().steer, -1.0f);
+    EXPECT_EQ(VehicleInput::Held().brake, 0.25f);
 }
 
 TEST_F(ScenarioRun, RunRoundsToWholeFramesAndBackKeyLandsInTheNextFrame) {
@@ -312,16 +311,17 @@ TEST(ScenarioRunBeforeStart, QuitEndsTheRunAndNothingAfterItRuns) {
 TEST(JsonEvents, EventLineCarriesTheClocksBeforeItsFields) {
     std::ostringstream out;
     JsonEventSink sink(out);
-    GameOptions options;
-    options.events = &sink;
-    Game game(options);
-    game.Start();
-    game.engine().Emit("quit");
-    game.engine().Emit("link", EventFields().Add("url", "https://example.org/a\"b"));
+    Engine engine(EngineOptions{30.0});
+    engine.AddEventSink(&sink);
+    engine.Emit("quit");
+    engine.RunFrame();
+    engine.SetTimeScale(0.5f);
+    engine.RunFrame();
+    engine.Emit("link", EventFields().Add("url", "https://example.org/a\"b"));
     EXPECT_EQ(out.str(),
-              "{\"ev\":\"scene\",\"frame\":0,\"real\":0,\"game\":0,\"name\":\"Loading\"}\n"
               "{\"ev\":\"quit\",\"frame\":0,\"real\":0,\"game\":0}\n"
-              "{\"ev\":\"link\",\"frame\":0,\"real\":0,\"game\":0,\"url\":\"https://example.org/a\\\"b\"}\n");
+              "{\"ev\":\"time_scale\",\"frame\":1,\"real\":0.033333,\"game\":0.033333,\"value\":0.5}\n"
+              "{\"ev\":\"link\",\"frame\":2,\"real\":0.066667,\"game\":0.05,\"url\":\"https://example.org/a\\\"b\"}\n");
 }
 
 // --- the binary
@@ -481,6 +481,29 @@ TEST_F(ScenarioBinary, ErrorsOfEveryKindNameTheirLine) {
         EXPECT_EQ(o.status, 2) << c.text;
         EXPECT_EQ(o.err.rfind(c.err, 0), 0u) << c.text << " -> " << o.err;
     }
+}
+
+TEST_F(ScenarioBinary, PressOnTheMenuIgnoresALockedAndAHiddenButton) {
+    // On a fresh store the sound is on, so its button is locked; truck 0 is owned, so its buy button hides.
+    const std::string text =
+        "start\nrun 1.5\npress SoundOnB\npress OnMainPlayButton\nrun 1\npress TruckBuyButton\n";
+    Outcome o = Play("--headless --scenario -", &text);
+    ASSERT_EQ(o.status, 0) << o.err;
+    std::vector<std::string> ignored = LinesStarting(o.out, R"({"ev":"press_ignored")");
+    ASSERT_EQ(ignored.size(), 2u) << o.out;
+    EXPECT_NE(ignored[0].find(R"("name":"SoundOnB","why":"not interactable")"), std::string::npos) << ignored[0];
+    EXPECT_NE(ignored[1].find(R"("name":"TruckBuyButton","why":"inactive")"), std::string::npos) << ignored[1];
+}
+
+TEST_F(ScenarioBinary, TheAppClosingItselfEndsTheScenario) {
+    // The back key on the menu quits the app: the lines after it are not even read.
+    const std::string text = "start\nrun 1.5\nkey back\nframes 5\ndump\njump\n";
+    Outcome o = Play("--headless --scenario -", &text);
+    EXPECT_EQ(o.status, 0) << o.err;
+    std::vector<std::string> lines = Lines(o.out);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), R"({"ev":"quit","frame":91,"real":1.516667,"game":1.516667})");
+    EXPECT_TRUE(LinesStarting(o.out, R"({"dump")").empty());
 }
 
 TEST_F(ScenarioBinary, QuitFlushesTheStoreSoTheNextStartSeesIt) {
