@@ -9,14 +9,18 @@ GManager& GManager::Instance() {
         GameObject& obj = Engine::Current().CreateObject("GManager");
         // Attaching runs the creation step at once, which records the manager.
         GManager& attached = obj.AddComponent<GManager>();
+        // Inside a screen build the creation step waits for the build's end; the caller needs it now.
+        if (!attached.created_) attached.Awake();
         instance = &attached;
     }
     return *instance.get();
 }
 
 void GManager::Awake() {
+    if (created_) return;
+    created_ = true;
     Screen::SetNeverSleep();
-    if (instance) {
+    if (instance && instance.get() != this) {
         // A second manager never survives its own creation.
         DestroyImmediate(gameObject());
         return;

@@ -21,6 +21,7 @@ public:
 
 private:
     static inline Ref<GManager> instance;
+    bool created_ = false;
 };
 
 }  // namespace hg

@@ -44,6 +44,10 @@ void BuildLoadingScreen(Engine& engine) {
     engine.CreateObject("Label", &ad).AddComponent<Text>("Loading...");
     ad.SetActive(false);
 
+    // The first screen of the app carries the advertising controller; copies on later visits destroy
+    // themselves during their creation.
+    engine.CreateObject("AdsManager").AddComponent<AdsManager>();
+
     GameObject& controller = engine.CreateObject("Loading");
     Loading& loading = controller.AddComponent<Loading>();
     loading.LoadingPanel = panel;

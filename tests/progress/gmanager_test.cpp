@@ -43,3 +43,15 @@ TEST(RunState, CoinSumsSaturateAtTheThirtyTwoBitLimits) {
     EXPECT_EQ(AddCoins(INT32_MIN + 5, -100), INT32_MIN);
     EXPECT_EQ(AddCoins(100, -40), 60);
 }
+
+TEST(GManager, InstanceCalledWhileAScreenIsBuiltIsCreatedAtOnceAndKept) {
+    Game game(GameOptions{});
+    Engine& e = game.engine();
+    GManager* during = nullptr;
+    e.RegisterScreen("Builds", [&](Engine&) { during = &GManager::Instance(); });
+    e.LoadScene("Builds");
+    e.RunFrame();
+    ASSERT_TRUE(GManager::HasInstance());
+    EXPECT_EQ(&GManager::Instance(), during);
+    EXPECT_EQ(Prefs::GetInt("LevelCompleted"), 1);
+}
