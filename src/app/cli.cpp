@@ -42,15 +42,15 @@ void AddOptions(CLI::App& app, CliOptions& o) {
         ->type_name("LEVEL")
         ->check(CLI::Range(1, kLevelCount));
     app.add_flag("--check-levels", o.checkLevels, "Check the sixteen level files and report what is wrong");
-    app.add_option("--record", o.recordPath, "Record the session as a scenario in FILE")->type_name("FILE");
-    auto* shot = app.add_option("--screenshot", o.screenshotPath, "Save a picture of the screen to PATH")
+    app.add_option("--record", o.recordPath, "Record the session as a scenario in FILE (not available yet)")->type_name("FILE");
+    auto* shot = app.add_option("--screenshot", o.screenshotPath, "Save a picture of the screen to PATH (not available yet)")
                      ->type_name("PATH");
     app.add_option("--at", o.screenshotAt, "When --screenshot takes its picture, in seconds of real time")
         ->type_name("SECONDS")
         ->check(CLI::NonNegativeNumber)
         ->needs(shot);
-    app.add_option("--width", o.width, "Window width in pixels")->check(CLI::Range(320, 16384));
-    app.add_option("--height", o.height, "Window height in pixels")->check(CLI::Range(240, 16384));
+    app.add_option("--width", o.width, "Window width in pixels")->type_name("PIXELS")->check(CLI::Range(320, 16384));
+    app.add_option("--height", o.height, "Window height in pixels")->type_name("PIXELS")->check(CLI::Range(240, 16384));
     app.add_flag("--fullscreen", o.fullscreen, "Open the window full screen");
     app.add_option("--audio-device", o.audioDevice, "Name of the audio output device")->type_name("NAME");
 }
