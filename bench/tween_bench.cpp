@@ -17,7 +17,9 @@ constexpr int kCount = 1000;
 // Long enough that no tween ends while the benchmark runs.
 constexpr float kDuration = 1.0e6f;
 
-Ease EaseOf(int i) { return static_cast<Ease>(i % kEaseCount); }
+Ease EaseOf(int i) {
+    return static_cast<Ease>(i % kEaseCount);
+}
 
 struct Scene {
     Scene() {

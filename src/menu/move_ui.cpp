@@ -29,17 +29,25 @@ void MoveUI::AdjustPanel(ObjRef InObj, ObjRef OutObj) {
     Tween::LocalMoveX(OutObj, kPanelOutX, InTime, EaseOutwards);
 }
 
-void MoveUI::DoShake(ObjRef Button) { ShakeButton(Button); }
+void MoveUI::DoShake(ObjRef Button) {
+    ShakeButton(Button);
+}
 
-void MoveUI::DoScale(ObjRef Button) { Tween::BlendableScaleBy(Button, Vec3::One(), InTime, kDefaultEase); }
+void MoveUI::DoScale(ObjRef Button) {
+    Tween::BlendableScaleBy(Button, Vec3::One(), InTime, kDefaultEase);
+}
 
 void MoveUI::AdjustTrailer(ObjRef InObj, ObjRef OutObj) {
     Tween::Scale(InObj, kTrailerInScale, InTime, EaseInwards);
     Tween::Scale(OutObj, 0.0f, InTime, EaseOutwards);
 }
 
-void IconShake::Start() { DoShake(gameObject()); }
+void IconShake::Start() {
+    DoShake(gameObject());
+}
 
-void IconShake::DoShake(ObjRef Button) { ShakeButton(Button); }
+void IconShake::DoShake(ObjRef Button) {
+    ShakeButton(Button);
+}
 
 }  // namespace hg

@@ -48,7 +48,9 @@ float InOutOf(float t, In in) {
     return 1.0f - in(2.0f - 2.0f * t) * 0.5f;
 }
 
-float InBack(float t) { return t * t * ((kBackOvershoot + 1.0f) * t - kBackOvershoot); }
+float InBack(float t) {
+    return t * t * ((kBackOvershoot + 1.0f) * t - kBackOvershoot);
+}
 float InBackWide(float t) {
     constexpr float s = kBackOvershoot * 1.525f;
     return t * t * ((s + 1.0f) * t - s);
@@ -56,47 +58,69 @@ float InBackWide(float t) {
 
 float EvaluateInside(Ease ease, float t) {
     switch (ease) {
-        case Ease::Linear: return t;
-        case Ease::InSine: return 1.0f - std::cos(t * kPi * 0.5f);
-        case Ease::OutSine: return std::sin(t * kPi * 0.5f);
-        case Ease::InOutSine: return -0.5f * (std::cos(kPi * t) - 1.0f);
-        case Ease::InQuad: return t * t;
-        case Ease::OutQuad: return t * (2.0f - t);
-        case Ease::InOutQuad: return InOutOf(t, [](float u) { return u * u; });
-        case Ease::InCubic: return t * t * t;
+        case Ease::Linear:
+            return t;
+        case Ease::InSine:
+            return 1.0f - std::cos(t * kPi * 0.5f);
+        case Ease::OutSine:
+            return std::sin(t * kPi * 0.5f);
+        case Ease::InOutSine:
+            return -0.5f * (std::cos(kPi * t) - 1.0f);
+        case Ease::InQuad:
+            return t * t;
+        case Ease::OutQuad:
+            return t * (2.0f - t);
+        case Ease::InOutQuad:
+            return InOutOf(t, [](float u) { return u * u; });
+        case Ease::InCubic:
+            return t * t * t;
         case Ease::OutCubic: {
             float u = t - 1.0f;
             return u * u * u + 1.0f;
         }
-        case Ease::InOutCubic: return InOutOf(t, [](float u) { return u * u * u; });
-        case Ease::InQuart: return t * t * t * t;
+        case Ease::InOutCubic:
+            return InOutOf(t, [](float u) { return u * u * u; });
+        case Ease::InQuart:
+            return t * t * t * t;
         case Ease::OutQuart: {
             float u = t - 1.0f;
             return 1.0f - u * u * u * u;
         }
-        case Ease::InOutQuart: return InOutOf(t, [](float u) { return u * u * u * u; });
-        case Ease::InExpo: return std::exp2(10.0f * (t - 1.0f));
-        case Ease::OutExpo: return 1.0f - std::exp2(-10.0f * t);
-        case Ease::InOutExpo: return InOutOf(t, [](float u) { return std::exp2(10.0f * (u - 1.0f)); });
-        case Ease::InBack: return InBack(t);
-        case Ease::OutBack: return 1.0f - InBack(1.0f - t);
-        case Ease::InOutBack: return InOutOf(t, InBackWide);
-        case Ease::InElastic: return InElastic(t, kElasticPeriod);
-        case Ease::OutElastic: return OutElastic(t, kElasticPeriod);
+        case Ease::InOutQuart:
+            return InOutOf(t, [](float u) { return u * u * u * u; });
+        case Ease::InExpo:
+            return std::exp2(10.0f * (t - 1.0f));
+        case Ease::OutExpo:
+            return 1.0f - std::exp2(-10.0f * t);
+        case Ease::InOutExpo:
+            return InOutOf(t, [](float u) { return std::exp2(10.0f * (u - 1.0f)); });
+        case Ease::InBack:
+            return InBack(t);
+        case Ease::OutBack:
+            return 1.0f - InBack(1.0f - t);
+        case Ease::InOutBack:
+            return InOutOf(t, InBackWide);
+        case Ease::InElastic:
+            return InElastic(t, kElasticPeriod);
+        case Ease::OutElastic:
+            return OutElastic(t, kElasticPeriod);
         case Ease::InOutElastic:
             return InOutOf(t, [](float u) { return InElastic(u, kElasticPeriod * 1.5f); });
-        case Ease::InBounce: return 1.0f - OutBounce(1.0f - t);
-        case Ease::OutBounce: return OutBounce(t);
-        case Ease::InOutBounce: return InOutOf(t, [](float u) { return 1.0f - OutBounce(1.0f - u); });
+        case Ease::InBounce:
+            return 1.0f - OutBounce(1.0f - t);
+        case Ease::OutBounce:
+            return OutBounce(t);
+        case Ease::InOutBounce:
+            return InOutOf(t, [](float u) { return 1.0f - OutBounce(1.0f - u); });
     }
     return t;
 }
 
 constexpr std::array<std::string_view, kEaseCount> kEaseNames = {
-    "Linear",    "InSine",     "OutSine",      "InOutSine", "InQuad",    "OutQuad",     "InOutQuad",
-    "InCubic",   "OutCubic",   "InOutCubic",   "InQuart",   "OutQuart",  "InOutQuart",  "InExpo",
-    "OutExpo",   "InOutExpo",  "InBack",       "OutBack",   "InOutBack", "InElastic",   "OutElastic",
-    "InOutElastic", "InBounce", "OutBounce",   "InOutBounce"};
+    "Linear",       "InSine",    "OutSine",    "InOutSine",  "InQuad",    "OutQuad",    "InOutQuad",
+    "InCubic",      "OutCubic",  "InOutCubic", "InQuart",    "OutQuart",  "InOutQuart", "InExpo",
+    "OutExpo",      "InOutExpo", "InBack",     "OutBack",    "InOutBack", "InElastic",  "OutElastic",
+    "InOutElastic", "InBounce",  "OutBounce",  "InOutBounce"};
 
 }  // namespace
 
@@ -219,9 +243,13 @@ struct TweenList {
     }
 };
 
-float SanitiseDuration(float d) { return std::isfinite(d) && d > 0.0f ? d : 0.0f; }
+float SanitiseDuration(float d) {
+    return std::isfinite(d) && d > 0.0f ? d : 0.0f;
+}
 
-Vec3 Scaled(Vec3 a, Vec3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
+Vec3 Scaled(Vec3 a, Vec3 b) {
+    return {a.x * b.x, a.y * b.y, a.z * b.z};
+}
 
 Vec3 ShakeOffset(const ShakeTween& tw, double cycleFraction) {
     const size_t n = tw.steps.size();
@@ -278,7 +306,7 @@ bool StepShake(ShakeTween& tw, Transform& t, bool done) {
 // Directions of the shake steps. With no strength on some axis the directions stay in the plane
 // of the others, so the full strength is reached on the axes that shake.
 class ShakeDirections {
-public:
+  public:
     ShakeDirections(Engine& engine, Vec3 strength, float randomness)
         : engine_(engine), randomness_(randomness) {
         std::array<float, 3> s{strength.x, strength.y, strength.z};
@@ -293,7 +321,7 @@ public:
 
     Vec3 Next() { return planar_ ? NextPlanar() : NextSpatial(); }
 
-private:
+  private:
     float Deviation() { return engine_.RandomRange(-randomness_, randomness_); }
 
     Vec3 NextPlanar() {
@@ -390,7 +418,9 @@ struct TweenLists {
     TweenList<MoveXTween>& ListFor(const MoveXTween&) { return moves; }
     TweenList<ScaleTween>& ListFor(const ScaleTween&) { return scales; }
     TweenList<ScaleByTween>& ListFor(const ScaleByTween&) { return scaleBys; }
-    TweenList<ShakeTween>& ListFor(const ShakeTween& s) { return s.rotation ? rotationShakes : positionShakes; }
+    TweenList<ShakeTween>& ListFor(const ShakeTween& s) {
+        return s.rotation ? rotationShakes : positionShakes;
+    }
 };
 
 Tweener::Tweener(Engine& engine) : engine_(engine), lists_(std::make_unique<TweenLists>()) {
@@ -476,9 +506,11 @@ void Tweener::OnFrameUpdate() {
     TweenLists& l = *lists_;
     l.ForEach([frame](auto& list) { list.Promote(frame); });
     auto shake = [](ShakeTween& tw, Transform& t, bool done) { return StepShake(tw, t, done); };
-    l.moves.Advance(realDelta, gameDelta, [](MoveXTween& tw, Transform& t, bool done) { return StepMoveX(tw, t, done); });
+    l.moves.Advance(realDelta, gameDelta,
+                    [](MoveXTween& tw, Transform& t, bool done) { return StepMoveX(tw, t, done); });
     l.positionShakes.Advance(realDelta, gameDelta, shake);
-    l.scales.Advance(realDelta, gameDelta, [](ScaleTween& tw, Transform& t, bool done) { return StepScale(tw, t, done); });
+    l.scales.Advance(realDelta, gameDelta,
+                     [](ScaleTween& tw, Transform& t, bool done) { return StepScale(tw, t, done); });
     l.scaleBys.Advance(realDelta, gameDelta,
                        [](ScaleByTween& tw, Transform& t, bool done) { return StepScaleBy(tw, t, done); });
     l.rotationShakes.Advance(realDelta, gameDelta, shake);

@@ -72,7 +72,7 @@ struct ShakeSettings {
 struct TweenLists;
 
 class Tweener : public Subsystem {
-public:
+  public:
     explicit Tweener(Engine& engine);
     ~Tweener() override;
     Tweener(const Tweener&) = delete;
@@ -99,7 +99,7 @@ public:
     size_t activeCount() const;
     void OnFrameUpdate() override;
 
-private:
+  private:
     template <class T>
     void Add(T&& tween);
 

@@ -1,9 +1,10 @@
+#include "menu/move_ui.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
 
-#include "menu/move_ui.h"
 #include "platform/engine.h"
 #include "platform/services.h"
 #include "platform/tween.h"

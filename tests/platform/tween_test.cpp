@@ -1,3 +1,5 @@
+#include "platform/tween.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,7 +9,6 @@
 
 #include "platform/engine.h"
 #include "platform/services.h"
-#include "platform/tween.h"
 
 using namespace hg;
 
@@ -21,7 +22,8 @@ std::vector<Ease> AllEases() {
 
 // An engine at 60 frames a second with the tweening service installed.
 struct TweenWorld {
-    explicit TweenWorld(uint64_t seed = 1) : engine(EngineOptions{60.0, seed}), tweener(InstallTweening(engine)) {}
+    explicit TweenWorld(uint64_t seed = 1)
+        : engine(EngineOptions{60.0, seed}), tweener(InstallTweening(engine)) {}
     GameObject& Object(Vec3 localPosition = {}) {
         GameObject& o = engine.CreateObject("Widget");
         o.transform().SetLocalPosition(localPosition);
@@ -34,7 +36,9 @@ struct TweenWorld {
     std::unique_ptr<Subsystem> tweener;
 };
 
-float Offset(const GameObject& o, Vec3 start) { return Vec3::Distance(o.transform().localPosition(), start); }
+float Offset(const GameObject& o, Vec3 start) {
+    return Vec3::Distance(o.transform().localPosition(), start);
+}
 
 }  // namespace
 
@@ -52,10 +56,14 @@ TEST(TweenEase, EveryEaseStartsAtZeroAndEndsAtOne) {
 
 TEST(TweenEase, OutIsInPlayedBackwardsAndInOutMeetsAtTheMiddle) {
     const Ease families[][3] = {
-        {Ease::InSine, Ease::OutSine, Ease::InOutSine},       {Ease::InQuad, Ease::OutQuad, Ease::InOutQuad},
-        {Ease::InCubic, Ease::OutCubic, Ease::InOutCubic},    {Ease::InQuart, Ease::OutQuart, Ease::InOutQuart},
-        {Ease::InExpo, Ease::OutExpo, Ease::InOutExpo},       {Ease::InBack, Ease::OutBack, Ease::InOutBack},
-        {Ease::InElastic, Ease::OutElastic, Ease::InOutElastic}, {Ease::InBounce, Ease::OutBounce, Ease::InOutBounce},
+        {Ease::InSine, Ease::OutSine, Ease::InOutSine},
+        {Ease::InQuad, Ease::OutQuad, Ease::InOutQuad},
+        {Ease::InCubic, Ease::OutCubic, Ease::InOutCubic},
+        {Ease::InQuart, Ease::OutQuart, Ease::InOutQuart},
+        {Ease::InExpo, Ease::OutExpo, Ease::InOutExpo},
+        {Ease::InBack, Ease::OutBack, Ease::InOutBack},
+        {Ease::InElastic, Ease::OutElastic, Ease::InOutElastic},
+        {Ease::InBounce, Ease::OutBounce, Ease::InOutBounce},
     };
     for (auto& f : families) {
         SCOPED_TRACE(std::string(EaseName(f[0])));
@@ -71,8 +79,8 @@ TEST(TweenEase, CurvesHaveTheirShapes) {
     EXPECT_FLOAT_EQ(Evaluate(Ease::Linear, 0.3f), 0.3f);
     EXPECT_FLOAT_EQ(Evaluate(Ease::OutQuad, 0.5f), 0.75f);
     EXPECT_FLOAT_EQ(Evaluate(Ease::InCubic, 0.5f), 0.125f);
-    EXPECT_LT(Evaluate(Ease::InBack, 0.2f), 0.0f);     // pulls back before it goes
-    EXPECT_GT(Evaluate(Ease::OutBack, 0.8f), 1.0f);    // overshoots and settles
+    EXPECT_LT(Evaluate(Ease::InBack, 0.2f), 0.0f);   // pulls back before it goes
+    EXPECT_GT(Evaluate(Ease::OutBack, 0.8f), 1.0f);  // overshoots and settles
     EXPECT_GT(Evaluate(Ease::OutElastic, 0.2f), 1.0f);
     EXPECT_NEAR(Evaluate(Ease::OutBounce, 1.0f / 2.75f), 1.0f, 1e-5f);  // the first bounce touches the end
     EXPECT_EQ(kDefaultEase, Ease::OutQuad);
