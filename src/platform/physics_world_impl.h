@@ -182,6 +182,7 @@ struct VehicleRig {
     float driveRadius = 0.55f;
     float brakeShare = 0;          // a truck's brake this step, 0..1 (its trailer brakes along)
     bool holding = false;          // standing still on its brakes
+    btVector3 pushed{0, 0, 0};     // the force put on the body this step besides the wheels
     bool legsDown = true;
     bool inWorld = false;
 

@@ -43,10 +43,16 @@ float MassOf(const btRigidBody& body) {
     return inv > 0 ? static_cast<float>(1.0 / inv) : 0.0f;
 }
 
+void Push(VehicleRig& rig, btRigidBody& body, const btVector3& force) {
+    body.applyCentralForce(force);
+    rig.pushed += force;
+}
+
 // Bullet's raycast vehicle brakes after the bodies have moved, so a braked vehicle still creeps
 // down a slope by what gravity adds within one step. Held still, the vehicle takes gravity along
 // the ground off itself before the step and keeps no speed along it.
-void HoldStill(btRigidBody& chassis, const btRaycastVehicle& vehicle, int roadWheels, const btVector3& gravity) {
+void HoldStill(VehicleRig& rig, btRigidBody& chassis, const btRaycastVehicle& vehicle, int roadWheels,
+               const btVector3& gravity) {
     btVector3 normal(0, 0, 0);
     int touching = 0;
     for (int i = 0; i < roadWheels; ++i) {
@@ -58,7 +64,7 @@ void HoldStill(btRigidBody& chassis, const btRaycastVehicle& vehicle, int roadWh
     if (touching < 3 || normal.length2() < 1e-6) return;
     normal.normalize();
     btVector3 along = gravity - normal * gravity.dot(normal);
-    chassis.applyCentralForce(-along / chassis.getInvMass());
+    Push(rig, chassis, -along / chassis.getInvMass());
     btVector3 v = chassis.getLinearVelocity();
     chassis.setLinearVelocity(normal * v.dot(normal));
 }
@@ -230,8 +236,9 @@ void PhysicsWorld::Impl::UpdateTruck(VehicleRig& rig, float dt) {
     // Rolling resistance and air.
     float resist = kRollingResistance * mass * kGravity * std::clamp(speed / 0.5f, -1.0f, 1.0f) +
                    kAirDragTruck * speed * std::fabs(speed);
-    if (onGround > 0) chassis.applyCentralForce(-forward * resist);
-    if (rig.holding) HoldStill(chassis, car, rig.roadWheels, gravityVec);
+    rig.pushed = btVector3(0, 0, 0);
+    if (onGround > 0) Push(rig, chassis, -forward * resist);
+    if (rig.holding) HoldStill(rig, chassis, car, rig.roadWheels, gravityVec);
 
     // Steering: less lock at speed, turned at a finite rate.
     float lockLimit = Clean(vc.maxSteerDegrees, 0, 70) * kDegToRad;
@@ -276,10 +283,11 @@ void PhysicsWorld::Impl::UpdateTrailer(VehicleRig& rig, float dt) {
     }
     btVector3 forward = cart.getForwardVector();
     float speed = static_cast<float>(chassis.getLinearVelocity().dot(forward));
-    chassis.applyCentralForce(-forward * (kAirDragTrailer * speed * std::fabs(speed)));
+    rig.pushed = btVector3(0, 0, 0);
+    Push(rig, chassis, -forward * (kAirDragTrailer * speed * std::fabs(speed)));
     bool tractorHolds = hitched && rig.tractorBody && rig.tractorBody->rig && rig.tractorBody->rig->holding;
     rig.holding = hitched ? tractorHolds : std::fabs(speed) * 3.6f < kHoldBelowKmh;
-    if (rig.holding) HoldStill(chassis, cart, wheels, gravityVec);
+    if (rig.holding) HoldStill(rig, chassis, cart, wheels, gravityVec);
     if (hitched) UpdateHitchPull(rig, dt);
 }
 
