@@ -1,0 +1,197 @@
+#include "app/desktop_app.h"
+
+#ifdef HAULAGE_DESKTOP
+
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <thread>
+
+#include "app/game.h"
+#include "app/scenario.h"
+#include "platform/desktop/front_end.h"
+#include "platform/desktop/png.h"
+#include "platform/engine.h"
+#include "progress/run_state.h"
+
+namespace hg {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// At most this many frames catch up after a stall (a dragged window, a slow picture).
+constexpr int kMaxCatchUpFrames = 6;
+
+GameOptions GameOptionsFor(const DesktopOptions& o) {
+    GameOptions g;
+    g.fps = o.fps;
+    g.storePath = o.storePath;
+    g.configPath = o.configPath;
+    g.seed = o.seed;
+    return g;
+}
+
+// Once the menu is up, a demo level is chosen as the level screen would be entered.
+void EnterDemoLevel(Engine& engine, int level, bool& entered) {
+    if (entered || level <= 0 || engine.sceneName() != "MainScene") return;
+    entered = true;
+    RunState::LevelToPlay = level;
+    engine.LoadScene("PlayScene");
+}
+
+}  // namespace
+
+bool DesktopAvailable() { return desktop::DisplayAvailable(); }
+
+int RunDesktop(const DesktopOptions& o) {
+    Game game(GameOptionsFor(o));
+    Engine& engine = game.engine();
+    desktop::FrontEnd front(engine);
+    desktop::FrontEndOptions fo;
+    fo.window.width = o.width, fo.window.height = o.height;
+    fo.window.fullscreen = o.fullscreen;
+    fo.window.vsync = o.vsync;
+    fo.audioDevice = o.audioDevice;
+    fo.sound = o.sound;
+    std::string error, warning;
+    if (!front.Open(fo, error, &warning)) {
+        std::cerr << "haulage: " << error << '\n';
+        return 1;
+    }
+    if (!warning.empty()) std::cerr << "haulage: " << warning;
+
+    game.Start();
+    const double frameSeconds = 1.0 / o.fps;
+    const Clock::time_point start = Clock::now();
+    bool demoEntered = false;
+    double dropped = 0;
+    bool pictureTaken = o.screenshotPath.empty();
+    while (!engine.quitRequested()) {
+        // Closing the window ends the app the way the back key does on the menu.
+        if (!front.PumpEvents()) {
+            Application::Quit();
+            break;
+        }
+        double now = std::chrono::duration<double>(Clock::now() - start).count();
+        double due = std::floor(now / frameSeconds) - dropped - static_cast<double>(engine.frame());
+        // Frames lost to a stall (a dragged window, a slow disk) are dropped, not replayed.
+        if (due > kMaxCatchUpFrames) {
+            dropped += due - kMaxCatchUpFrames;
+            due = kMaxCatchUpFrames;
+        }
+        for (int i = 0; i < static_cast<int>(due) && !engine.quitRequested(); ++i) {
+            front.BeforeFrame(static_cast<float>(frameSeconds));
+            game.RunFrame();
+            front.AfterFrame();
+            EnterDemoLevel(engine, o.demoLevel, demoEntered);
+        }
+        front.Draw();
+        if (!pictureTaken && engine.realTime() >= o.screenshotAt) {
+            pictureTaken = true;
+            if (!front.SaveScreenshot(o.screenshotPath, error)) std::cerr << "haulage: " << error << '\n';
+            Application::Quit();
+        }
+        if (!o.vsync) {
+            double next = (static_cast<double>(engine.frame()) + dropped + 1) * frameSeconds;
+            double wait = next - std::chrono::duration<double>(Clock::now() - start).count();
+            if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(std::min(wait, frameSeconds)));
+        }
+    }
+    game.Shutdown();
+    return 0;
+}
+
+bool RenderScenarioPicture(const ScenarioPicture& p, std::istream& in, Picture& picture, std::string& error,
+                           std::ostream* json) {
+    GameOptions g;
+    g.fps = p.fps, g.storePath = p.storePath, g.configPath = p.configPath, g.seed = p.seed;
+    Game game(g);
+    desktop::FrontEnd front(game.engine());
+    desktop::FrontEndOptions fo;
+    fo.window.width = p.width, fo.window.height = p.height;
+    fo.window.hidden = true;
+    fo.sound = false, fo.presentAds = false, fo.input = false;
+    if (!front.Open(fo, error)) return false;
+
+    std::ostringstream discard;
+    ScenarioRunner runner(game, json ? *json : discard);
+    Engine& engine = game.engine();
+    auto reached = [&] { return game.started() && engine.realTime() + 1e-9 >= p.at; };
+    // Frame commands run one frame at a time so that the picture is taken at its moment.
+    auto step = [&](int64_t frames) {
+        for (int64_t i = 0; i < frames && !reached() && !runner.ended(); ++i) {
+            runner.Execute(FramesCommand{1});
+            front.AfterFrame();
+        }
+    };
+    std::string line;
+    for (int64_t number = 1; !reached() && !runner.ended() && std::getline(in, line); ++number) {
+        ParsedLine parsed = ParseScenarioLine(line);
+        if (!parsed.ok()) {
+            error = "line " + std::to_string(number) + ": " + parsed.error;
+            return false;
+        }
+        if (!parsed.command) continue;
+        if (auto* f = std::get_if<FramesCommand>(&*parsed.command)) {
+            step(f->count);
+        } else if (auto* r = std::get_if<RunCommand>(&*parsed.command)) {
+            step(static_cast<int64_t>(std::llround(r->seconds * p.fps)));
+        } else if (std::string e = runner.Execute(*parsed.command); !e.empty()) {
+            error = "line " + std::to_string(number) + ": " + e;
+            return false;
+        }
+    }
+    while (!reached() && !runner.ended()) step(1);
+    front.Draw(false);
+    picture.rgba = front.Capture(picture.width, picture.height);
+    game.Shutdown();
+    return true;
+}
+
+bool RenderScenarioScreenshot(const ScenarioPicture& p, std::string& error, std::ostream* json) {
+    std::ifstream file;
+    std::istream* in = &std::cin;
+    if (p.scenarioPath != "-") {
+        file.open(p.scenarioPath);
+        if (!file) {
+            error = "cannot open the scenario " + p.scenarioPath;
+            return false;
+        }
+        in = &file;
+    }
+    Picture picture;
+    if (!RenderScenarioPicture(p, *in, picture, error, json)) return false;
+    return desktop::WritePng(p.picturePath, picture.width, picture.height, picture.rgba, error);
+}
+
+}  // namespace hg
+
+#else
+
+#include <iostream>
+
+namespace hg {
+
+bool DesktopAvailable() { return false; }
+
+int RunDesktop(const DesktopOptions&) {
+    std::cerr << "haulage: this build has no window (built without HAULAGE_DESKTOP)\n";
+    return 1;
+}
+
+bool RenderScenarioPicture(const ScenarioPicture&, std::istream&, Picture&, std::string& error, std::ostream*) {
+    error = "this build cannot draw pictures (built without HAULAGE_DESKTOP)";
+    return false;
+}
+
+bool RenderScenarioScreenshot(const ScenarioPicture&, std::string& error, std::ostream*) {
+    error = "this build cannot draw pictures (built without HAULAGE_DESKTOP)";
+    return false;
+}
+
+}  // namespace hg
+
+#endif

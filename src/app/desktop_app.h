@@ -1,0 +1,62 @@
+#pragma once
+// The game in a window: the desktop front end around one run of the app, stepped at real time; and
+// pictures of scenario runs for the command line, the tests and the documentation.
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace hg {
+
+struct DesktopOptions {
+    int width = 1280, height = 720;
+    bool fullscreen = false;
+    std::string audioDevice;  // empty: the default device
+    bool sound = true;
+    // Empty: the player's store file (or memory when the caller says so with `memoryStore`).
+    std::string storePath;
+    std::string configPath;
+    double fps = 60.0;
+    bool vsync = true;
+    uint64_t seed = 1;
+    // A level to drive straight away once the menu is up (0: stay on the menu).
+    int demoLevel = 0;
+    // With a path the run ends after saving a picture at `screenshotAt` seconds of real time.
+    std::string screenshotPath;
+    double screenshotAt = 0.0;
+};
+
+// Whether a window can be opened here (a display, or SDL's offscreen driver asked for).
+bool DesktopAvailable();
+
+// Plays the game in a window until the player closes it (or the back key quits on the menu).
+// Returns the exit status: 0, or 1 when no window could be opened (the reason is on standard error).
+int RunDesktop(const DesktopOptions& options);
+
+struct ScenarioPicture {
+    std::string scenarioPath;  // a file, or "-" for standard input
+    std::string picturePath;   // PNG
+    double at = 0.0;           // seconds of real time since the start
+    int width = 1280, height = 720;
+    std::string storePath, configPath;
+    double fps = 60.0;
+    uint64_t seed = 1;
+};
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;  // rows from the top, 4 bytes a pixel
+};
+
+// Plays the scenario read from `scenario` without a visible window up to `picture.at` seconds of
+// real time (running idle frames when it ends sooner) and draws that moment into `out`.
+bool RenderScenarioPicture(const ScenarioPicture& picture, std::istream& scenario, Picture& out, std::string& error,
+                           std::ostream* json = nullptr);
+
+// Plays a scenario without a visible window up to `at` seconds of real time (running idle frames
+// when the scenario ends sooner) and saves that moment as a PNG. The scenario's JSON lines go to
+// `out` when it is given. False with a message (a bad line, no GL context, a file that cannot be
+// written).
+bool RenderScenarioScreenshot(const ScenarioPicture& picture, std::string& error, std::ostream* out = nullptr);
+
+}  // namespace hg

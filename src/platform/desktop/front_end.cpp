@@ -1,0 +1,179 @@
+#include "platform/desktop/front_end.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/ads/simulated_ads.h"
+#include "platform/desktop/camera_rig.h"
+#include "platform/desktop/front_end_impl.h"
+#include "platform/engine.h"
+#include "platform/render.h"
+#include "platform/vehicle.h"
+#include "platform/visual.h"
+
+namespace hg::desktop {
+
+namespace {
+
+const std::vector<std::string> kFontPaths{
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+};
+
+}  // namespace
+
+FrontEnd::Impl::~Impl() {
+    if (mixerInstalled) SetAudioBackend(nullptr);
+    if (pad) SDL_GameControllerClose(pad);
+    if (accelerometer) SDL_SensorClose(accelerometer);
+    if (controllersOpen) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR);
+    if (options.input) SetLinkOpener(nullptr);
+}
+
+FrontEnd::FrontEnd(Engine& engine) : impl_(std::make_unique<Impl>(engine)) {}
+FrontEnd::~FrontEnd() = default;
+
+bool FrontEnd::Open(const FrontEndOptions& options, std::string& error, std::string* warning) {
+    Impl& m = *impl_;
+    m.options = options;
+    if (!m.window.Open(options.window, error)) return false;
+    std::string fontMessage;
+    m.font.Load(kFontPaths, &fontMessage);
+    if (!fontMessage.empty() && warning) *warning += fontMessage + "\n";
+    if (!m.scene.Init(error) || !m.ui.Init(error)) return false;
+    if (options.sound) {
+        std::string soundError;
+        if (m.mixer.Open(options.audioDevice, soundError)) {
+            SetAudioBackend(&m.mixer);
+            m.mixer.SetPaused(AudioListener::pause());
+            m.mixerInstalled = true;
+        } else if (warning) {
+            *warning += soundError + "\n";
+        }
+    }
+    if (options.presentAds) m.cards = std::make_unique<AdCards>(m.engine, SimulatedAdsFor(m.engine));
+    if (options.input) {
+        m.OpenControllers();
+        // Links open in the player's browser.
+        SetLinkOpener([](const std::string& url) { SDL_OpenURL(url.c_str()); });
+    }
+    return true;
+}
+
+int FrontEnd::drawCalls() const { return impl_->scene.stats().drawCalls; }
+
+// --- what is drawn
+
+CanvasMapping FrontEnd::Impl::Mapping() const {
+    int w = 0, h = 0;
+    window.DrawableSize(w, h);
+    return CanvasMapping::For(w, h);
+}
+
+ViewPose FrontEnd::Impl::CurrentView() const {
+    ViewPose pose;
+    Camera* best = nullptr;
+    for (Camera* c : engine.FindObjectsOfType<Camera>())
+        if (c->gameObject().activeInHierarchy() && (!best || c->priority > best->priority)) best = c;
+    if (!best) {
+        // A screen without a camera looks at the middle of its world.
+        pose.position = {10, 6, -14};
+        pose.rotation = Quat::LookRotation(Vec3::Normalize(Vec3{0, 1, 0} - pose.position));
+        return pose;
+    }
+    const Transform& t = best->gameObject().transform();
+    pose.position = t.position();
+    pose.rotation = t.rotation();
+    pose.fieldOfView = std::clamp(best->fieldOfView, 10.0f, 120.0f);
+    pose.nearClip = std::max(0.05f, best->nearClip);
+    pose.farClip = std::max(pose.nearClip + 1, best->farClip);
+    return pose;
+}
+
+// The on-screen driving controls show while the driving panel is in view.
+bool FrontEnd::Impl::ControlsVisible() const {
+    if (!options.input) return false;
+    GameObject* truck = engine.FindWithTag("PlayerTractor");
+    if (!truck || !truck->activeInHierarchy() || engine.timeScale() < 0.001f) return false;
+    if (cards && cards->Current(engine.realTime())) return false;
+    GameObject* panel = engine.FindByName("PlayPanel");
+    if (!panel) return true;
+    return panel->activeInHierarchy() && std::fabs(panel->transform().position().x) < 5.0f;
+}
+
+std::vector<BannerView> FrontEnd::Impl::VisibleBanners(const CanvasMapping& m) const {
+    std::vector<BannerView> out;
+    SimulatedAds* ads = SimulatedAdsFor(engine);
+    if (!ads) return out;
+    for (const SimulatedBanner& b : ads->Banners()) {
+        if (!b.visible) continue;
+        BannerView v;
+        v.width = b.size == AdSize::Smart ? m.halfWidth() * 2 : 320.0f;
+        v.top = b.position == AdPosition::Top || b.position == AdPosition::TopLeft || b.position == AdPosition::TopRight;
+        if (b.position == AdPosition::TopLeft) v.x = -m.halfWidth() + v.width * 0.5f;
+        if (b.position == AdPosition::TopRight || b.position == AdPosition::BottomRight) v.x = m.halfWidth() - v.width * 0.5f;
+        out.push_back(v);
+    }
+    return out;
+}
+
+void FrontEnd::AfterFrame() {
+    Impl& m = *impl_;
+    EnsureCameraRig(m.engine);
+    if (!m.mixerInstalled) return;
+    const VehicleController* v = ActivePlayerVehicle(m.engine);
+    bool running = v && v->gameObject().activeInHierarchy() && m.engine.timeScale() > 0.001f;
+    m.mixer.SetEngine(v ? v->speedKmh() / 3.6f : 0.0f, v ? std::fabs(v->throttle) : 0.0f, running);
+}
+
+void FrontEnd::Draw(bool present) {
+    Impl& m = *impl_;
+    CanvasMapping mapping = m.Mapping();
+    QualityProfile quality = QualityProfile::ForLevel(QualitySettings::GetQualityLevel());
+    m.target.Ensure(mapping.width, mapping.height, quality.msaaSamples);
+    m.target.Bind();
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    m.scene.Draw(m.engine, m.CurrentView(), mapping.width, mapping.height, quality);
+    m.target.Bind();
+
+    std::vector<UiElement> elements = CollectInterface(m.engine);
+    const GameObject* hovered = nullptr;
+    if (m.options.input && m.mouseInside) {
+        const UiElement* hit = HitTest(elements, mapping.ToCanvas(m.mouse));
+        if (hit && hit->button) hovered = hit->object;
+    }
+    m.ui.Begin(mapping);
+    m.ui.Interface(elements, hovered);
+    if (m.ControlsVisible()) {
+        m.touch.SetCanvasHalfWidth(mapping.halfWidth());
+        m.ui.Controls(m.touch.Controls());
+    }
+    m.ui.Banners(m.VisibleBanners(mapping));
+    if (m.cards)
+        if (auto card = m.cards->Current(m.engine.realTime())) m.ui.AdCard(*card);
+    m.ui.Flush();
+    m.target.Resolve();
+    if (present && !m.options.window.hidden) {
+        m.target.Present(mapping.width, mapping.height);
+        m.window.Swap();
+    }
+}
+
+void FrontEnd::Finish() const { glFinish(); }
+
+std::vector<uint8_t> FrontEnd::Capture(int& width, int& height) const {
+    width = impl_->target.width();
+    height = impl_->target.height();
+    return impl_->target.ReadPixels();
+}
+
+bool FrontEnd::SaveScreenshot(const std::string& path, std::string& error) const {
+    int w = 0, h = 0;
+    std::vector<uint8_t> pixels = Capture(w, h);
+    return WritePng(path, w, h, pixels, error);
+}
+
+}  // namespace hg::desktop

@@ -1,0 +1,61 @@
+#pragma once
+// The desktop front end of one run: the window, the renderer, the interface, the sound and every
+// way of steering, around an engine that the caller steps. Its header carries no library types.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/desktop/window.h"
+
+namespace hg {
+class Engine;
+}
+
+namespace hg::desktop {
+
+struct FrontEndOptions {
+    WindowOptions window;
+    std::string audioDevice;  // empty: the default device
+    bool sound = true;
+    // Full-screen cards for the simulated advertisements; off, they close by themselves.
+    bool presentAds = true;
+    // The player's controls (off for pictures and benchmarks).
+    bool input = true;
+};
+
+class FrontEnd {
+public:
+    explicit FrontEnd(Engine& engine);
+    ~FrontEnd();
+    FrontEnd(const FrontEnd&) = delete;
+    FrontEnd& operator=(const FrontEnd&) = delete;
+
+    // Opens the window, the renderer and the sound; false with a message when drawing is impossible
+    // (sound that fails is only reported in `warning`).
+    bool Open(const FrontEndOptions& options, std::string& error, std::string* warning = nullptr);
+
+    // Handles the window's events (pointer, keys, controllers); false once the player closed it.
+    bool PumpEvents();
+    // Before an engine frame: the held controls become the vehicle's input.
+    void BeforeFrame(float realSeconds);
+    // After an engine frame: the camera rig and the engine note follow the truck.
+    void AfterFrame();
+    // Draws the current state; shows it in the window unless `present` is false.
+    void Draw(bool present = true);
+
+    // Waits until the drawing has really finished (for timing it).
+    void Finish() const;
+    // The last drawn picture, rows from the top, 4 bytes a pixel.
+    std::vector<uint8_t> Capture(int& width, int& height) const;
+    bool SaveScreenshot(const std::string& path, std::string& error) const;
+
+    // Draw calls of the last 3D pass.
+    int drawCalls() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace hg::desktop

@@ -1,0 +1,72 @@
+#pragma once
+// The front end's inside, shared by its drawing half (front_end.cpp) and its input half
+// (front_end_input.cpp).
+#include <SDL2/SDL.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/desktop/ad_cards.h"
+#include "platform/desktop/drive_controls.h"
+#include "platform/desktop/font.h"
+#include "platform/desktop/front_end.h"
+#include "platform/desktop/mixer.h"
+#include "platform/desktop/pointer_input.h"
+#include "platform/desktop/render_target.h"
+#include "platform/desktop/scene_renderer.h"
+#include "platform/desktop/ui_renderer.h"
+#include "platform/desktop/window.h"
+
+namespace hg::desktop {
+
+struct FrontEnd::Impl {
+    explicit Impl(Engine& e) : engine(e), ui(font) {}
+    ~Impl();
+
+    // --- drawing (front_end.cpp)
+    CanvasMapping Mapping() const;
+    ViewPose CurrentView() const;
+    bool ControlsVisible() const;
+    std::vector<BannerView> VisibleBanners(const CanvasMapping& m) const;
+
+    // --- input (front_end_input.cpp)
+    void OpenControllers();
+    void HandleEvent(const SDL_Event& ev);
+    void OnKey(SDL_Keycode key);
+    void OnPadButton(Uint8 button);
+    void OnBack();
+    void PointerDown(int64_t id, Vec2 pixels);
+    void PointerMove(int64_t id, Vec2 pixels);
+    void PointerUp(int64_t id, Vec2 pixels);
+    Vec2 MousePixels(int x, int y) const;
+    Vec2 FingerPixels(float x, float y) const;
+    KeyboardState Keys() const;
+    PadState Pad() const;
+    float Tilt() const;
+    void ReleaseAll();
+
+    Engine& engine;
+    FrontEndOptions options;
+    Window window;
+    Font font;
+    SceneRenderer scene;
+    UiRenderer ui;
+    RenderTarget target;
+    Mixer mixer;
+    bool mixerInstalled = false;
+    std::unique_ptr<AdCards> cards;
+
+    PointerRouter router;
+    TouchControls touch;
+    Vec2 mouse{-1, -1};
+    bool mouseInside = false;
+    bool closed = false;
+    SDL_GameController* pad = nullptr;
+    SDL_Sensor* accelerometer = nullptr;
+    bool controllersOpen = false;
+    bool padBrakeHeld = false;
+    int screenshotCount = 0;
+};
+
+}  // namespace hg::desktop

@@ -1,0 +1,233 @@
+// The front end's input half: window events, the pointer on the interface and the driving controls,
+// the keyboard's shortcuts, game controllers and the tilt sensor.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/desktop/front_end_impl.h"
+#include "platform/engine.h"
+#include "platform/ui.h"
+#include "platform/vehicle.h"
+
+namespace hg::desktop {
+
+namespace {
+
+constexpr float kAxisRange = 32767.0f;
+
+// A finger's id never meets the mouse's.
+int64_t FingerId(SDL_FingerID id) { return static_cast<int64_t>(id & 0x3FFFFFFFFFFFFFFF) + 1; }
+
+// Keyboard shortcuts tap the level's buttons even while their panel is folded away.
+bool TapEvenIfHidden(const Engine& engine, const char* name) {
+    GameObject* o = engine.FindByName(name);
+    if (!o) return false;
+    Button* b = o->GetComponent<Button>();
+    if (!b || !b->interactable) return false;
+    b->Click();
+    return true;
+}
+
+ControlLayout LayoutFor(SteeringMethod method) {
+    switch (method) {
+        case SteeringMethod::Buttons: return ControlLayout::Arrows;
+        case SteeringMethod::Tilt: return ControlLayout::Tilt;
+        case SteeringMethod::Wheel: return ControlLayout::Wheel;
+        case SteeringMethod::Joystick: return ControlLayout::Stick;
+    }
+    return ControlLayout::Arrows;
+}
+
+}  // namespace
+
+void FrontEnd::Impl::OpenControllers() {
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR) != 0) return;
+    controllersOpen = true;
+    for (int i = 0; i < SDL_NumJoysticks() && !pad; ++i)
+        if (SDL_IsGameController(i)) pad = SDL_GameControllerOpen(i);
+    for (int i = 0; i < SDL_NumSensors() && !accelerometer; ++i)
+        if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) accelerometer = SDL_SensorOpen(i);
+}
+
+bool FrontEnd::PumpEvents() {
+    Impl& m = *impl_;
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) m.HandleEvent(ev);
+    return !m.closed;
+}
+
+void FrontEnd::Impl::HandleEvent(const SDL_Event& ev) {
+    switch (ev.type) {
+        case SDL_QUIT: closed = true; break;
+        case SDL_WINDOWEVENT:
+            if (ev.window.event == SDL_WINDOWEVENT_CLOSE) closed = true;
+            if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseAll();
+            if (ev.window.event == SDL_WINDOWEVENT_LEAVE) mouseInside = false;
+            break;
+        case SDL_KEYDOWN:
+            if (!ev.key.repeat) OnKey(ev.key.keysym.sym);
+            break;
+        case SDL_MOUSEMOTION:
+            if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
+            mouse = MousePixels(ev.motion.x, ev.motion.y);
+            mouseInside = true;
+            PointerMove(kMousePointer, mouse);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT)
+                PointerDown(kMousePointer, MousePixels(ev.button.x, ev.button.y));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT)
+                PointerUp(kMousePointer, MousePixels(ev.button.x, ev.button.y));
+            break;
+        case SDL_FINGERDOWN: PointerDown(FingerId(ev.tfinger.fingerId), FingerPixels(ev.tfinger.x, ev.tfinger.y)); break;
+        case SDL_FINGERMOTION: PointerMove(FingerId(ev.tfinger.fingerId), FingerPixels(ev.tfinger.x, ev.tfinger.y)); break;
+        case SDL_FINGERUP: PointerUp(FingerId(ev.tfinger.fingerId), FingerPixels(ev.tfinger.x, ev.tfinger.y)); break;
+        case SDL_CONTROLLERDEVICEADDED:
+            if (!pad && SDL_IsGameController(ev.cdevice.which)) pad = SDL_GameControllerOpen(ev.cdevice.which);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (pad && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) == ev.cdevice.which) {
+                SDL_GameControllerClose(pad);
+                pad = nullptr;
+            }
+            break;
+        case SDL_CONTROLLERBUTTONDOWN: OnPadButton(ev.cbutton.button); break;
+        default: break;
+    }
+}
+
+Vec2 FrontEnd::Impl::MousePixels(int x, int y) const {
+    float r = window.PixelRatio();
+    return {static_cast<float>(x) * r, static_cast<float>(y) * r};
+}
+
+Vec2 FrontEnd::Impl::FingerPixels(float x, float y) const {
+    CanvasMapping m = Mapping();
+    return {x * static_cast<float>(m.width), y * static_cast<float>(m.height)};
+}
+
+// --- the pointer: an advertisement card first, then the interface, then the driving controls
+
+void FrontEnd::Impl::PointerDown(int64_t id, Vec2 pixels) {
+    CanvasMapping m = Mapping();
+    Vec2 p = m.ToCanvas(pixels);
+    if (cards && cards->Tap(p, engine.realTime())) return;
+    std::vector<UiElement> elements = CollectInterface(engine);
+    const UiElement* hit = HitTest(elements, p);
+    if (hit && (hit->button || hit->slider)) {
+        router.Down(id, p, elements);
+        return;
+    }
+    if (ControlsVisible()) {
+        touch.SetCanvasHalfWidth(m.halfWidth());
+        if (touch.Down(id, p)) return;
+    }
+    router.Down(id, p, elements);
+}
+
+void FrontEnd::Impl::PointerMove(int64_t id, Vec2 pixels) {
+    Vec2 p = Mapping().ToCanvas(pixels);
+    if (router.Holds(id)) router.Move(id, p, CollectInterface(engine));
+    touch.Move(id, p);
+}
+
+void FrontEnd::Impl::PointerUp(int64_t id, Vec2 pixels) {
+    Vec2 p = Mapping().ToCanvas(pixels);
+    if (router.Holds(id)) router.Up(id, p, CollectInterface(engine));
+    touch.Up(id);
+}
+
+void FrontEnd::Impl::ReleaseAll() {
+    router.Cancel();
+    touch.ReleaseAll();
+}
+
+// --- keys and controller buttons
+
+// Esc is the device's back key on the menu and pause (or resume) in a level.
+void FrontEnd::Impl::OnBack() {
+    if (cards && cards->Current(engine.realTime())) {
+        cards->Back(engine.realTime());
+        return;
+    }
+    if (engine.FindWithTag("PlayerTractor")) {
+        PressNamedButton(engine, engine.timeScale() <= 0.001f ? "OnResume" : "OnPause");
+        return;
+    }
+    engine.PressBackKeyNextFrame();
+}
+
+void FrontEnd::Impl::OnKey(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK: OnBack(); break;
+        case SDLK_h: TapEvenIfHidden(engine, "HornMusic"); break;
+        case SDLK_l: TapEvenIfHidden(engine, "OnHeadlight"); break;
+        case SDLK_SPACE: TapEvenIfHidden(engine, "BrakeMusic"); break;
+        case SDLK_F12: {
+            std::string error;
+            std::string path = "haulage-" + std::to_string(++screenshotCount) + ".png";
+            if (!WritePng(path, target.width(), target.height(), target.ReadPixels(), error)) SDL_Log("%s", error.c_str());
+            break;
+        }
+        default: break;
+    }
+}
+
+void FrontEnd::Impl::OnPadButton(Uint8 button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_START:
+        case SDL_CONTROLLER_BUTTON_BACK: OnBack(); break;
+        case SDL_CONTROLLER_BUTTON_Y: TapEvenIfHidden(engine, "HornMusic"); break;
+        case SDL_CONTROLLER_BUTTON_X: TapEvenIfHidden(engine, "OnHeadlight"); break;
+        case SDL_CONTROLLER_BUTTON_A: TapEvenIfHidden(engine, "BrakeMusic"); break;
+        default: break;
+    }
+}
+
+// --- held controls, read once a frame
+
+KeyboardState FrontEnd::Impl::Keys() const {
+    const Uint8* k = SDL_GetKeyboardState(nullptr);
+    KeyboardState s;
+    s.up = k[SDL_SCANCODE_UP] || k[SDL_SCANCODE_W];
+    s.down = k[SDL_SCANCODE_DOWN] || k[SDL_SCANCODE_S];
+    s.left = k[SDL_SCANCODE_LEFT] || k[SDL_SCANCODE_A];
+    s.right = k[SDL_SCANCODE_RIGHT] || k[SDL_SCANCODE_D];
+    s.brake = k[SDL_SCANCODE_SPACE];
+    return s;
+}
+
+PadState FrontEnd::Impl::Pad() const {
+    PadState s;
+    if (!pad) return s;
+    s.connected = true;
+    s.stickX = static_cast<float>(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX)) / kAxisRange;
+    s.leftTrigger = static_cast<float>(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT)) / kAxisRange;
+    s.rightTrigger = static_cast<float>(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT)) / kAxisRange;
+    s.brakeButton = SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_A) != 0;
+    return s;
+}
+
+float FrontEnd::Impl::Tilt() const {
+    if (!accelerometer) return 0;
+    float g[3] = {0, 0, 0};
+    if (SDL_SensorGetData(accelerometer, g, 3) != 0) return 0;
+    return TiltSteer({g[0], g[1], g[2]});
+}
+
+void FrontEnd::BeforeFrame(float realSeconds) {
+    Impl& m = *impl_;
+    if (!m.options.input) return;
+    m.touch.SetLayout(LayoutFor(VehicleSettings::steering()));
+    m.touch.SetCanvasHalfWidth(m.Mapping().halfWidth());
+    m.touch.SetTilt(m.Tilt());
+    m.touch.Update(realSeconds);
+    std::vector<ControlInput> inputs{m.Keys().Input(), m.Pad().Input()};
+    if (m.ControlsVisible()) inputs.push_back(m.touch.Input());
+    ControlInput in = Combine(inputs);
+    VehicleInput::Set(in.throttle, in.steer, in.brake);
+}
+
+}  // namespace hg::desktop

@@ -1,0 +1,43 @@
+#pragma once
+// The game's window and its OpenGL 3.3 context (SDL). Also works hidden, under SDL's offscreen
+// video driver, for pictures and tests.
+#include <memory>
+#include <string>
+
+namespace hg::desktop {
+
+struct WindowOptions {
+    int width = 1280, height = 720;
+    bool fullscreen = false;
+    bool hidden = false;  // never shown: pictures, benchmarks, tests
+    bool vsync = true;
+    std::string title = "Haulage";
+};
+
+class Window {
+public:
+    Window();
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Opens the window and its context; false with a message when there is no display or no GL.
+    bool Open(const WindowOptions& options, std::string& error);
+    bool open() const;
+    // Size of the drawable area in pixels.
+    void DrawableSize(int& width, int& height) const;
+    // Drawable pixels per window point (above 1 on high-density screens).
+    float PixelRatio() const;
+    void Swap();
+    // The SDL window id, to match window events.
+    unsigned id() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// Whether SDL can open a window here at all (a display, or the offscreen driver).
+bool DisplayAvailable();
+
+}  // namespace hg::desktop
