@@ -108,6 +108,9 @@ VehicleTable ReadTable(const TableReader& r, const toml::table& root) {
 }
 
 std::optional<VehicleTable> gVehicles;
+std::string gDataDir;
+
+std::string VehicleFilePath() { return (gDataDir.empty() ? std::string(HAULAGE_DATA_DIR) : gDataDir) + "/vehicles.toml"; }
 
 }  // namespace
 
@@ -159,7 +162,7 @@ const VehicleTable& Vehicles() {
     if (!gVehicles) {
         VehicleTable table = DefaultVehicleTable();
         std::string error;
-        if (!LoadVehicleTableFile(std::string(HAULAGE_DATA_DIR) + "/vehicles.toml", table, error)) {
+        if (!LoadVehicleTableFile(VehicleFilePath(), table, error)) {
             table = DefaultVehicleTable();
             if (Engine::HasCurrent()) Debug::LogError(error + " (using the built-in vehicles)");
         }
@@ -169,5 +172,10 @@ const VehicleTable& Vehicles() {
 }
 
 void SetVehicles(VehicleTable table) { gVehicles = std::move(table); }
+
+void SetVehicleDataDir(std::string dir) {
+    gDataDir = std::move(dir);
+    gVehicles.reset();
+}
 
 }  // namespace hg

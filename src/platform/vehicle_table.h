@@ -41,7 +41,10 @@ bool LoadVehicleTableFile(const std::string& path, VehicleTable& out, std::strin
 // The table of this run: read from the data folder on first use; a broken file is reported once on
 // the debug log and the built-in vehicles are used instead.
 const VehicleTable& Vehicles();
-// Replaces the table of this run (tests, or a data folder given on the command line).
+// Replaces the table of this run (tests).
 void SetVehicles(VehicleTable table);
+// Overrides the data folder that holds "vehicles.toml" (an installed game; empty restores the
+// built-in one). The table is read again on its next use.
+void SetVehicleDataDir(std::string dir);
 
 }  // namespace hg

@@ -1,7 +1,9 @@
 #include <algorithm>
 #include <climits>
 
+#include "ads/ads_manager.h"
 #include "menu/menu_fixture.h"
+#include "platform/ads/simulated_ads.h"
 #include "platform/scripting.h"
 
 using namespace hg;
@@ -81,4 +83,61 @@ TEST_F(FreeCoins, TheRoutineCanBeStartedByItsName) {
     EXPECT_EQ(RunState::TotalMoney, 100);
     const auto names = engine().RunningRoutineNames();
     EXPECT_NE(std::find(names.begin(), names.end(), "RewardedAdForFreeCoinsResultCo"), names.end());
+}
+
+namespace {
+struct OfferCase {
+    const char* offer;        // the one rewarded offer with fill, or "" for none
+    const char* videoResult;  // how the video network's video ends
+    int32_t paid;
+    const char* message;      // nullptr: no outcome, no pop-up
+};
+}  // namespace
+
+class FreeCoinsOffer : public FreeCoins, public ::testing::WithParamInterface<OfferCase> {
+protected:
+    SimulatedAds& Ads() { return *SimulatedAdsFor(engine()); }
+    // The fill is there from the app's start, when the advertising controller asks for its videos.
+    void EnterMenuWithAds(const OfferCase& c) {
+        if (*c.offer) {
+            ASSERT_TRUE(Ads().SetFill(c.offer, true));
+        }
+        ASSERT_TRUE(Ads().SetVideoResult(c.videoResult));
+        EnterMenu();
+        AdsManager::Instance();
+        Frames(1);
+    }
+};
+
+TEST_P(FreeCoinsOffer, TheButtonPlaysAVideoAndItsOutcomeReachesThePopUp) {
+    const OfferCase& c = GetParam();
+    EnterMenuWithAds(c);
+    ASSERT_TRUE(Press("OnFreeCoinsClick"));
+    Frames(3);
+    EXPECT_EQ(RunState::TotalMoney, c.paid);
+    EXPECT_EQ(Stored("TotalMoney"), c.paid);
+    EXPECT_EQ(PopUpShown(), c.message != nullptr);
+    if (c.message) {
+        EXPECT_EQ(TextOf("FreeCoinsAdResultText"), c.message);
+    }
+    EXPECT_FALSE(AdsManager::Instance().isforfreecoins && c.message) << "an outcome clears the offer";
+}
+
+INSTANTIATE_TEST_SUITE_P(Offers, FreeCoinsOffer,
+                         ::testing::Values(OfferCase{"video.rewarded", "finished", 100, kRewarded},
+                                           OfferCase{"video.rewarded", "skipped", 0, kSkipped},
+                                           OfferCase{"video.rewarded", "failed", 0, kSkipped},
+                                           OfferCase{"primary.rewarded", "finished", 100, kRewarded},
+                                           OfferCase{"", "finished", 0, nullptr}));
+
+TEST_F(FreeCoins, AnOutcomeArrivingAfterTheMenuIsGoneIsDropped) {
+    SimulatedAdsFor(engine())->SetFill("video.rewarded", true);
+    EnterMenu();
+    ASSERT_TRUE(Press("OnFreeCoinsClick"));
+    ASSERT_TRUE(AdsManager::Instance().isforfreecoins);
+    engine().LoadScene("PlayScene");  // the outcome comes at the next frame, after the screen change
+    Frames(3);
+    ASSERT_EQ(engine().sceneName(), "PlayScene");
+    EXPECT_EQ(RunState::TotalMoney, 0);
+    EXPECT_FALSE(AdsManager::Instance().isforfreecoins);
 }

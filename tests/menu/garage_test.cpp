@@ -18,6 +18,10 @@ protected:
         }
         EXPECT_EQ(RunState::TruckShowing, index);
     }
+    void ExpectTruckShownWithoutSpec(int32_t index) {
+        for (size_t i = 0; i < Ui().Trucks.size(); ++i)
+            EXPECT_EQ(Ui().Trucks[i].activeInHierarchy(), static_cast<int32_t>(i) == index) << "truck " << i;
+    }
     void ExpectTrailerShown(int32_t index) {
         for (size_t i = 0; i < Ui().TruckTrailers.size(); ++i)
             EXPECT_EQ(Ui().TruckTrailers[i].activeInHierarchy(), static_cast<int32_t>(i) == index) << "trailer " << i;
@@ -238,4 +242,33 @@ TEST_F(Garage, PurchaseSurvivesARestart) {
     EXPECT_EQ(RunState::TotalMoney, 1000);
     Ui().OnTrucks(2);
     EXPECT_TRUE(Active("PlayButtonTruck"));
+}
+
+TEST_F(Garage, TheScreenHasAVehicleForEveryEntryOfTheTable) {
+    VehicleTable table = DefaultVehicleTable();
+    table.trucks.push_back({"Extra", {0.5f, 0.5f, 0.5f, 1}, 1000, 90});
+    table.trailers.resize(1);
+    SetVehicles(table);
+    EnterMenu();
+    EXPECT_EQ(Ui().Trucks.size(), table.trucks.size());
+    EXPECT_EQ(Ui().TruckSpecs.size(), table.trucks.size());
+    EXPECT_EQ(Ui().TruckTrailers.size(), 1u);
+    EXPECT_EQ(TextOf("TruckSpecs/4/Name"), "Extra");
+    SetVehicleDataDir("");  // back to the shipped file
+}
+
+TEST_F(Garage, ShortListsAreReportedAndSkippedNotReadPastTheirEnd) {
+    EnterMenu();
+    Ui().TruckSpecs.pop_back();
+    Ui().OnTrucks(-1);
+    ExpectTruckShownWithoutSpec(LastTruck());
+    EXPECT_TRUE(events().Has("log", "TruckSpecs has no entry 3"));
+    Ui().Trucks.clear();
+    Ui().TruckTrailers.clear();
+    Ui().OnTrucks(1);
+    Ui().OnTruckTrailer(1);
+    Ui().OnButtonClick("TruckScrPlayButton");
+    Ui().OnButtonClick("OnBackButtonT");
+    EXPECT_TRUE(events().Has("log", "the garage has no trucks"));
+    EXPECT_TRUE(events().Has("log", "the garage has no trailers"));
 }

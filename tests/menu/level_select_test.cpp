@@ -83,6 +83,7 @@ TEST_F(LevelSelection, ChoosingLevelFiveLeadsToTheLevelScreen) {
 TEST_F(LevelSelection, LockedAndNonexistentLevelsAreIgnored) {
     EnterMenu();
     OpenLevelPanel();
+    events().events.clear();
     EXPECT_TRUE(Press("Level2")) << "the button itself can be tapped";
     EXPECT_TRUE(Active("LevelSelectionPanel"));
     EXPECT_EQ(RunState::LevelToPlay, 1);

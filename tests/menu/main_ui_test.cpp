@@ -3,6 +3,7 @@
 #include "menu/menu_fixture.h"
 #include "platform/vehicle.h"
 #include "platform/audio.h"
+#include "platform/config.h"
 #include "platform/render.h"
 
 using namespace hg;
@@ -315,4 +316,59 @@ TEST_F(MainUISettings, FieldButtonsAnswerToTheirDispatchNames) {
         {"EnvOffB", "OnDayNightSystemOff"}, {"FogOFf", "FogOff"},            {"PlayButtonTruck", "TruckScrPlayButton"},
         {"TruckBuyButton", "OnBuyTruck"},   {"PlayButtonT", "TrailerScrPlayButton"}, {"TrailerBuyButton", "OnBuyTrailer"}};
     for (const auto& [field, dispatch] : pairs) EXPECT_EQ(&Obj(field), &Obj(dispatch)) << dispatch;
+}
+
+class MainUILinks : public MenuFixture {
+protected:
+    void SetUp() override {
+        MenuFixture::SetUp();
+        saved_ = Config();
+        GameConfig c;
+        c.rateUsUrl = "https://store.example/haulage";
+        c.moreGamesUrl = "https://store.example/publisher";
+        c.privacyPolicyUrl = "http://example.com/privacy";
+        c.menuCrossPromo = {{"Bus", "https://store.example/bus"}, {"Ship", "https://store.example/ship"}};
+        SetConfig(c);
+    }
+    void TearDown() override {
+        SetConfig(saved_);
+        MenuFixture::TearDown();
+    }
+    std::string OnlyLink() {
+        auto links = events().Of("link");
+        EXPECT_EQ(links.size(), 1u);
+        return links.empty() ? std::string() : links[0].fields;
+    }
+
+private:
+    GameConfig saved_;
+};
+
+TEST_F(MainUILinks, EachLinkButtonOpensItsPage) {
+    const std::pair<const char*, const char*> cases[] = {{"OnRateUS", "https://store.example/haulage"},
+                                                         {"OnMoreGames", "https://store.example/publisher"},
+                                                         {"OnPrivacyPolicy", "http://example.com/privacy"},
+                                                         {"OnCrossPromoFirst", "https://store.example/bus"},
+                                                         {"OnCrossPromoSecond", "https://store.example/ship"}};
+    EnterMenu();
+    for (const auto& [button, url] : cases) {
+        events().events.clear();
+        ASSERT_TRUE(Press(button));
+        EXPECT_NE(OnlyLink().find(url), std::string::npos) << button;
+    }
+    EXPECT_EQ(TextOf("OnCrossPromoFirst"), "Bus");
+}
+
+TEST_F(MainUILinks, OnlyWebLinksAreOpenedAndMissingTitlesAreSkipped) {
+    GameConfig c = Config();
+    c.rateUsUrl = "file:///etc/passwd";
+    c.menuCrossPromo.resize(1);
+    SetConfig(c);
+    EnterMenu();
+    events().events.clear();
+    ASSERT_TRUE(Press("OnRateUS"));
+    ASSERT_TRUE(Press("OnCrossPromoSecond"));
+    EXPECT_TRUE(events().Of("link").empty());
+    EXPECT_EQ(events().Of("log").size(), 2u) << "each refusal is an error line";
+    EXPECT_TRUE(events().Has("log", "\"level\":\"error\""));
 }

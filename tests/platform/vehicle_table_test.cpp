@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <string>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/engine.h"
 #include "platform/vehicle_table.h"
 
 using namespace hg;
@@ -61,3 +67,34 @@ INSTANTIATE_TEST_SUITE_P(
                     "vehicles.toml:4: truck[0].torque"},
         BrokenTable{"[[truck]]\nname = \"A\"\ncolor = [1, 0, 0]\ntorque = 650\ntop_speed = 80\n", ": trailer"},
         BrokenTable{std::string("truck = 3\n") + kTrailer, "vehicles.toml:1: truck"}));
+
+namespace {
+struct LogLines : hg::EventSink {
+    void OnEvent(std::string_view ev, const std::string& fields) override {
+        if (ev == "log") lines.push_back(fields);
+    }
+    std::vector<std::string> lines;
+};
+
+std::string WriteDataDir(const std::string& text) {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("haulage-vehicles-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "vehicles.toml") << text;
+    return dir.string();
+}
+}  // namespace
+
+TEST(VehicleTable, BrokenFileInTheDataFolderIsReportedOnceAndTheBuiltInVehiclesServe) {
+    Engine engine;
+    LogLines log;
+    engine.AddEventSink(&log);
+    const std::string dir = WriteDataDir("[[truck]]\nname = \"A\"\n");
+    SetVehicleDataDir(dir);
+    EXPECT_EQ(Vehicles().trucks.size(), DefaultVehicleTable().trucks.size());
+    EXPECT_EQ(Vehicles().trailers.size(), DefaultVehicleTable().trailers.size());
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find(dir + "/vehicles.toml:1: truck[0].color"), std::string::npos) << log.lines[0];
+    EXPECT_NE(log.lines[0].find("\"level\":\"error\""), std::string::npos);
+    SetVehicleDataDir("");
+    std::filesystem::remove_all(dir);
+}
