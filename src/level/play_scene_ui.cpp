@@ -10,6 +10,7 @@
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
+#include "progress/run_state.h"
 
 namespace hg {
 
@@ -116,6 +117,7 @@ void BuildDrivingPanel(Engine& engine, Controls& controls, PlayUI& ui, GameObjec
                        const std::vector<Vec2>& route) {
     GameObject& play = Box(engine, "PlayPanel", canvas, {0, 0}, kFullScreen, Look::kClear);
     ui.PlayPanel = play;
+    Label(engine, "LevelLabel", play, {-520, 318}, "LEVEL " + std::to_string(RunState::LevelToPlay), 30);
     controls.Add("OnPause", play, {585, 315}, {90, 70}, Look::kQuiet, "II", [](PlayUI& p) { p.OnPause(); });
     controls.Add("OnHeadlight", play, {460, 315}, {140, 70}, Look::kButton, "LIGHTS", [](PlayUI& p) { p.OnHeadlight(); });
 
@@ -136,7 +138,8 @@ void BuildDrivingPanel(Engine& engine, Controls& controls, PlayUI& ui, GameObjec
                  [](PlayUI& p) { p.OnButtonSound(); }, false);
 
     Label(engine, "EngineLabel", play, {480, -255}, "ENGINE POWER", 22);
-    GameObject& sliderObj = Box(engine, "EngineSlider", play, {480, -300}, {260, 40}, Look::kStrip);
+    // The slider's box colour is its accent.
+    GameObject& sliderObj = Box(engine, "EngineSlider", play, {480, -300}, {260, 40}, Color{0.95f, 0.6f, 0.12f, 1});
     Slider& slider = sliderObj.AddComponent<Slider>();
     slider.minValue = 0;
     slider.maxValue = 1;
