@@ -28,6 +28,8 @@ constexpr Vec2 kWide{240, 80};
 constexpr Vec2 kChoice{180, 60};
 constexpr Vec2 kArrow{100, 120};
 constexpr Vec2 kBackSize{140, 70};
+// The top strip of a screen sits below the banner that the advertising controller may show.
+constexpr float kTopRow = 255;
 
 class MainSceneBuilder {
 public:
@@ -182,7 +184,7 @@ private:
         GameObject& panel = OffscreenPanel(e_, "TruckSelectionPanel", *canvas_, kScreen, Palette::kClear);
         ui_->TruckSelectionPanel = panel;
         Header(panel, "CHOOSE YOUR TRUCK");
-        Dispatch(MakeButton(e_, "OnBackButtonTruck", panel, {-560, 310}, kBackSize, Palette::kBack, "BACK"));
+        Dispatch(MakeButton(e_, "OnBackButtonTruck", panel, {-560, kTopRow}, kBackSize, Palette::kBack, "BACK"));
         Bind(MakeButton(e_, "TruckPrev", panel, {-570, 0}, kArrow, Palette::kButton, "<", 64), [](MainUI& m) { m.OnTrucks(-1); });
         Bind(MakeButton(e_, "TruckNext", panel, {570, 0}, kArrow, Palette::kButton, ">", 64), [](MainUI& m) { m.OnTrucks(1); });
         BuildTruckSpecs(panel);
@@ -209,7 +211,7 @@ private:
         GameObject& panel = OffscreenPanel(e_, "TrailerSelectionPanel", *canvas_, kScreen, Palette::kClear);
         ui_->TrailerSelectionPanel = panel;
         Header(panel, "CHOOSE YOUR TRAILER");
-        Dispatch(MakeButton(e_, "OnBackButtonT", panel, {-560, 310}, kBackSize, Palette::kBack, "BACK"));
+        Dispatch(MakeButton(e_, "OnBackButtonT", panel, {-560, kTopRow}, kBackSize, Palette::kBack, "BACK"));
         Bind(MakeButton(e_, "TrailerPrev", panel, {-570, 0}, kArrow, Palette::kButton, "<", 64),
              [](MainUI& m) { m.OnTruckTrailer(-1); });
         Bind(MakeButton(e_, "TrailerNext", panel, {570, 0}, kArrow, Palette::kButton, ">", 64),
@@ -228,7 +230,7 @@ private:
     }
 
     void Header(GameObject& panel, const char* title) {
-        GameObject& strip = Box(e_, "Header", panel, {0, 310}, {1280, 100}, Palette::kStrip);
+        GameObject& strip = Box(e_, "Header", panel, {0, kTopRow}, {1280, 100}, Palette::kStrip);
         Label(e_, "Title", strip, {0, 0}, title, 44);
     }
 
@@ -238,7 +240,7 @@ private:
         GameObject& panel = OffscreenPanel(e_, "LevelSelectionPanel", *canvas_, kScreen, Palette::kPanel);
         ui_->LevelSelectionPanel = panel;
         Header(panel, "SELECT LEVEL");
-        Dispatch(MakeButton(e_, "OnBackButtonL", panel, {-560, 310}, kBackSize, Palette::kBack, "BACK"));
+        Dispatch(MakeButton(e_, "OnBackButtonL", panel, {-560, kTopRow}, kBackSize, Palette::kBack, "BACK"));
         for (int level = 1; level <= 16; ++level) {
             const int column = (level - 1) % 8, row = (level - 1) / 8;
             Vec2 at{-490.0f + 140.0f * static_cast<float>(column), 90.0f - 190.0f * static_cast<float>(row)};
@@ -270,7 +272,7 @@ private:
     }
 
     void BuildCoinDisplay() {
-        GameObject& coins = Box(e_, "CoinsImage", *canvas_, {500, 315}, {250, 64}, Palette::kStrip);
+        GameObject& coins = Box(e_, "CoinsImage", *canvas_, {500, kTopRow}, {250, 64}, Palette::kStrip);
         coins.GetComponent<RectBox>()->picture = "coin";
         ui_->CoinsImage = coins;
         ui_->TotalMoneyText = &Label(e_, "TotalMoneyText", coins, {25, 0}, "0", 36);
