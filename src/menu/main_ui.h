@@ -48,6 +48,7 @@ public:
     Ref<Button> EnvOnB, EnvOffB;
     Ref<Button> FogOn, FogOFf;
     ObjRef Loading;
+    // LevelShowing and the two price steps are fixed when the controller is made, not set on the screen.
     int32_t LevelShowing = 1;
     int32_t TrailerPrice = 1500;
     int32_t TrailerPriceActual = 0;

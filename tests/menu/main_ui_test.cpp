@@ -115,6 +115,10 @@ TEST_F(MainUISettings, SoundOffPausesAllAudioAndStaysOffAfterARestart) {
     EXPECT_TRUE(Interactable("SoundOnB"));
     EXPECT_FALSE(Interactable("SoundOffB"));
     EXPECT_FALSE(Press("OnSoundOff")) << "the current choice cannot be pressed again";
+    engine().LoadScene("PlayScene");
+    Seconds(0.5);
+    ASSERT_EQ(engine().sceneName(), "PlayScene");
+    EXPECT_TRUE(AudioListener::pause()) << "the pause is global: the level screen stays silent";
 
     Restart();
     EXPECT_FALSE(AudioListener::pause()) << "a new start of the app begins unpaused";
