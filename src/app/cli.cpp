@@ -1,7 +1,6 @@
 #include "app/cli.h"
 
 #include <CLI/CLI.hpp>
-
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -14,6 +13,7 @@
 #include "app/scenario.h"
 #include "platform/config.h"
 #include "platform/level_data.h"
+#include "platform/vehicle_table.h"
 
 namespace hg {
 
@@ -26,7 +26,8 @@ constexpr int kLevelCount = 16;
 
 void AddOptions(CLI::App& app, CliOptions& o) {
     app.add_flag("--headless", o.headless, "Run without a window");
-    app.add_option("--scenario", o.scenario, "Play the commands of FILE (- reads standard input) and print JSON lines")
+    app.add_option("--scenario", o.scenario,
+                   "Play the commands of FILE (- reads standard input) and print JSON lines")
         ->type_name("FILE|-");
     app.add_option("--store", o.storePath,
                    "The progress store file (default: a fresh store in memory for scenarios and the demo, "
@@ -42,15 +43,21 @@ void AddOptions(CLI::App& app, CliOptions& o) {
         ->type_name("LEVEL")
         ->check(CLI::Range(1, kLevelCount));
     app.add_flag("--check-levels", o.checkLevels, "Check the sixteen level files and report what is wrong");
-    app.add_option("--record", o.recordPath, "Record the session as a scenario in FILE (not available yet)")->type_name("FILE");
-    auto* shot = app.add_option("--screenshot", o.screenshotPath, "Save a picture of the screen to PATH (not available yet)")
+    app.add_option("--record", o.recordPath, "Record the session as a scenario in FILE (not available yet)")
+        ->type_name("FILE");
+    auto* shot = app.add_option("--screenshot", o.screenshotPath,
+                                "Save a picture of the screen to PATH (not available yet)")
                      ->type_name("PATH");
     app.add_option("--at", o.screenshotAt, "When --screenshot takes its picture, in seconds of real time")
         ->type_name("SECONDS")
         ->check(CLI::NonNegativeNumber)
         ->needs(shot);
-    app.add_option("--width", o.width, "Window width in pixels")->type_name("PIXELS")->check(CLI::Range(320, 16384));
-    app.add_option("--height", o.height, "Window height in pixels")->type_name("PIXELS")->check(CLI::Range(240, 16384));
+    app.add_option("--width", o.width, "Window width in pixels")
+        ->type_name("PIXELS")
+        ->check(CLI::Range(320, 16384));
+    app.add_option("--height", o.height, "Window height in pixels")
+        ->type_name("PIXELS")
+        ->check(CLI::Range(240, 16384));
     app.add_flag("--fullscreen", o.fullscreen, "Open the window full screen");
     app.add_option("--audio-device", o.audioDevice, "Name of the audio output device")->type_name("NAME");
 }
@@ -93,7 +100,8 @@ int CheckLevels() {
             ++faults;
         }
     }
-    std::cout << (faults == 0 ? "all levels are fine" : std::to_string(faults) + " level file(s) need fixing") << '\n';
+    std::cout << (faults == 0 ? "all levels are fine" : std::to_string(faults) + " level file(s) need fixing")
+              << '\n';
     return faults == 0 ? 0 : 1;
 }
 
@@ -135,9 +143,10 @@ int RunInteractive(const CliOptions& o) {
 
 std::optional<int> ParseCommandLine(int argc, const char* const* argv, CliOptions& options, std::ostream& out,
                                     std::ostream& err) {
-    CLI::App app{"Haulage: drive a truck, hitch the trailer and park it. Without a window it plays a demo;\n"
-                 "with --headless --scenario FILE it plays a scenario and prints what happens as JSON lines.",
-                 "haulage"};
+    CLI::App app{
+        "Haulage: drive a truck, hitch the trailer and park it. Without a window it plays a demo;\n"
+        "with --headless --scenario FILE it plays a scenario and prints what happens as JSON lines.",
+        "haulage"};
     AddOptions(app, options);
     try {
         app.parse(argc, argv);
@@ -159,7 +168,10 @@ std::string DataDir() {
 }
 
 int RunHaulage(const CliOptions& o) {
-    if (DataDir() != HAULAGE_DATA_DIR) SetLevelDataDir(DataDir());
+    if (DataDir() != HAULAGE_DATA_DIR) {
+        SetLevelDataDir(DataDir());
+        SetVehicleDataDir(DataDir());
+    }
     if (o.checkLevels) return CheckLevels();
     if (!o.recordPath.empty()) return Refuse("--record is not available yet");
     if (!o.screenshotPath.empty()) return Refuse("--screenshot is not available yet");

@@ -19,13 +19,17 @@ std::string ReadString(std::string_view body, size_t& i) {
         char c = body[i];
         if (c == '\\' && i + 1 < body.size()) {
             char e = body[++i];
-            if (e == 'n') c = '\n';
-            else if (e == 't') c = '\t';
-            else if (e == 'r') c = '\r';
+            if (e == 'n')
+                c = '\n';
+            else if (e == 't')
+                c = '\t';
+            else if (e == 'r')
+                c = '\r';
             else if (e == 'u' && i + 4 < body.size()) {
                 c = static_cast<char>(std::stoi(std::string(body.substr(i + 1, 4)), nullptr, 16));
                 i += 4;
-            } else c = e;
+            } else
+                c = e;
         }
         out += c;
     }

@@ -33,7 +33,7 @@ int RunDemo(const DemoOptions& options, std::ostream& out);
 
 // Turns engine events into sentences: "[  1.00 s] screen: MainScene".
 class StoryEventSink : public EventSink {
-public:
+  public:
     explicit StoryEventSink(std::ostream& out) : out_(out) {}
     void OnEvent(std::string_view ev, const std::string& fields) override;
     // A line of the story at the current time.
@@ -41,7 +41,7 @@ public:
     // "demo over after 12.00 s: ..." from what was seen.
     std::string Summary() const;
 
-private:
+  private:
     std::string Sentence(std::string_view ev, const std::map<std::string, std::string>& f);
     std::ostream& out_;
     std::vector<std::string> screens_;

@@ -7,11 +7,11 @@
 namespace hg {
 
 class JsonEventSink : public EventSink {
-public:
+  public:
     explicit JsonEventSink(std::ostream& out) : out_(out) {}
     void OnEvent(std::string_view ev, const std::string& fields) override;
 
-private:
+  private:
     std::ostream& out_;
 };
 

@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "app/game.h"
+#include "app/recorder.h"
 #include "app/snapshot.h"
 #include "platform/physics.h"
 #include "platform/ui.h"
@@ -15,7 +16,9 @@ namespace hg {
 
 namespace {
 
-std::string Quote(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string Quote(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
+}
 
 }  // namespace
 
@@ -40,10 +43,18 @@ int ScenarioRunner::Run(std::istream& in, std::ostream& err) {
 
 std::string ScenarioRunner::Execute(const ScenarioCommand& command) {
     if (ended_) return {};
-    return std::visit([this](const auto& c) { return Do(c); }, command);
+    std::string error = std::visit([this](const auto& c) { return Do(c); }, command);
+    if (recorder_ && error.empty()) {
+        // `frames 0` starts the app without a frame.
+        if (game_.started()) recorder_->Start();
+        recorder_->Command(command);
+    }
+    return error;
 }
 
-SimulatedAds* ScenarioRunner::Ads() { return SimulatedAdsFor(game_.engine()); }
+SimulatedAds* ScenarioRunner::Ads() {
+    return SimulatedAdsFor(game_.engine());
+}
 
 // Before the app starts, the store is set up as an earlier run left it: no event. Afterwards the
 // write is the game's own kind of write, reported when it changes something.
@@ -94,6 +105,7 @@ void ScenarioRunner::RunFrames(int64_t count) {
     game_.Start();
     for (int64_t i = 0; i < count; ++i) {
         game_.RunFrame();
+        if (recorder_) recorder_->FrameAdvanced();
         // The app closed itself (the back key on the menu): nothing more happens in it.
         if (game_.engine().quitRequested()) {
             game_.Shutdown();

@@ -19,6 +19,7 @@
 namespace hg {
 
 class Game;
+class Recorder;
 
 struct StoreCommand {
     std::string key;
@@ -70,8 +71,8 @@ struct QuitCommand {};
 
 using ScenarioCommand =
     std::variant<StoreCommand, AdsFillCommand, AdsVideoResultCommand, AdsPrimaryRewardCommand, StartCommand,
-                 FramesCommand, RunCommand, PressCommand, CallCommand, SliderCommand, BackKeyCommand, DriveCommand,
-                 TeleportCommand, DumpCommand, InspectCommand, QuitCommand>;
+                 FramesCommand, RunCommand, PressCommand, CallCommand, SliderCommand, BackKeyCommand,
+                 DriveCommand, TeleportCommand, DumpCommand, InspectCommand, QuitCommand>;
 
 // One word of a line; `quoted` words were written in double quotes.
 struct ScenarioWord {
@@ -95,7 +96,7 @@ ParsedLine ParseScenarioLine(std::string_view line);
 
 // Runs commands against one run of the app; snapshots go to `out`, one JSON object a line.
 class ScenarioRunner {
-public:
+  public:
     ScenarioRunner(Game& game, std::ostream& out);
 
     // Reads and runs `in` line by line. Returns 0 when it ran to its end or to `quit`, 2 when a line
@@ -105,8 +106,10 @@ public:
     std::string Execute(const ScenarioCommand& command);
     // After `quit`, or once the app asked to quit by itself: nothing more runs.
     bool ended() const { return ended_; }
+    // Every command that runs, and every frame, is also written to `recorder` (null: none).
+    void SetRecorder(Recorder* recorder) { recorder_ = recorder; }
 
-private:
+  private:
     std::string Do(const StoreCommand& c);
     std::string Do(const AdsFillCommand& c);
     std::string Do(const AdsVideoResultCommand& c);
@@ -129,6 +132,7 @@ private:
     Game& game_;
     std::ostream& out_;
     bool ended_ = false;
+    Recorder* recorder_ = nullptr;
 };
 
 }  // namespace hg

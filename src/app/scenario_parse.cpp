@@ -1,7 +1,7 @@
 // Reading one scenario line into a command. Every check happens here, before anything runs.
 #include <charconv>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <map>
 
@@ -13,9 +13,13 @@ namespace {
 
 using Words = std::vector<ScenarioWord>;
 
-std::string Quote(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string Quote(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
+}
 
-bool IsSpace(char c) { return c == ' ' || c == '\t'; }
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t';
+}
 
 // A whole number in decimal with an optional minus sign, nothing else.
 bool ParseWhole(std::string_view text, int64_t& out) {
@@ -52,17 +56,19 @@ bool ReadQuoted(std::string_view line, size_t& i, std::string& text, std::string
 
 // Builds the command of one command word from its arguments, or sets the error.
 class LineParser {
-public:
+  public:
     explicit LineParser(ParsedLine& result) : result_(result) {}
 
     void Parse(const std::string& verb, const Words& args) {
         using Handler = void (LineParser::*)(const Words&);
         static const std::map<std::string, Handler, std::less<>> kVerbs = {
-            {"store", &LineParser::Store},     {"ads", &LineParser::Ads},         {"start", &LineParser::Start},
-            {"frames", &LineParser::Frames},   {"run", &LineParser::Run},         {"press", &LineParser::Press},
-            {"call", &LineParser::Call},       {"slider", &LineParser::Slider},   {"key", &LineParser::Key},
-            {"drive", &LineParser::Drive},     {"teleport", &LineParser::Teleport}, {"dump", &LineParser::Dump},
-            {"inspect", &LineParser::Inspect}, {"quit", &LineParser::Quit},
+            {"store", &LineParser::Store},       {"ads", &LineParser::Ads},
+            {"start", &LineParser::Start},       {"frames", &LineParser::Frames},
+            {"run", &LineParser::Run},           {"press", &LineParser::Press},
+            {"call", &LineParser::Call},         {"slider", &LineParser::Slider},
+            {"key", &LineParser::Key},           {"drive", &LineParser::Drive},
+            {"teleport", &LineParser::Teleport}, {"dump", &LineParser::Dump},
+            {"inspect", &LineParser::Inspect},   {"quit", &LineParser::Quit},
         };
         auto it = kVerbs.find(verb);
         if (it == kVerbs.end()) return Fail("unknown command " + Quote(verb));
@@ -70,7 +76,7 @@ public:
         (this->*(it->second))(args);
     }
 
-private:
+  private:
     void Fail(std::string message) {
         if (result_.error.empty()) result_.error = std::move(message);
     }
@@ -119,7 +125,8 @@ private:
         const std::string& setting = a[1].text;
         if (what == "video.result") {
             auto result = ParseShowResult(setting);
-            if (!result) return Fail("ads: video.result must be failed, skipped or finished, not " + Quote(setting));
+            if (!result)
+                return Fail("ads: video.result must be failed, skipped or finished, not " + Quote(setting));
             return Set(AdsVideoResultCommand{*result});
         }
         if (what == "primary.reward") {
@@ -201,7 +208,8 @@ private:
     void Drive(const Words& a) {
         if (!Count(a, 3, "drive THROTTLE STEER BRAKE")) return;
         DriveCommand c{};
-        if (Axis(a[0], "throttle", c.throttle) && Axis(a[1], "steer", c.steer) && Axis(a[2], "brake", c.brake))
+        if (Axis(a[0], "throttle", c.throttle) && Axis(a[1], "steer", c.steer) &&
+            Axis(a[2], "brake", c.brake))
             Set(c);
     }
 
@@ -209,7 +217,8 @@ private:
         if (a.size() != 4 && a.size() != 5) return Usage("teleport NAME X Y Z [YAW]");
         double x = 0, y = 0, z = 0, yaw = 0;
         if (!Real(a[1], "x", x) || !Real(a[2], "y", y) || !Real(a[3], "z", z)) return;
-        TeleportCommand c{a[0].text, Vec3(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)), {}};
+        TeleportCommand c{
+            a[0].text, Vec3(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)), {}};
         if (a.size() == 5) {
             if (!Real(a[4], "yaw", yaw)) return;
             c.yawDeg = static_cast<float>(yaw);

@@ -59,7 +59,8 @@ void WriteRender(Json& j) {
 void WriteAds(Json& j, const Engine& engine) {
     const AdsManager* ads = engine.FindObjectOfType<AdsManager>();
     j.Key("ads").Begin();
-    j.Field("CompleteCounter", ads ? ads->CompleteCounter : 0).Field("FailCounter", ads ? ads->FailCounter : 0);
+    j.Field("CompleteCounter", ads ? ads->CompleteCounter : 0)
+        .Field("FailCounter", ads ? ads->FailCounter : 0);
     j.Field("PauseCounter", ads ? ads->PauseCounter : 0);
     j.Field("LevelSelectionCounter", ads ? ads->LevelSelectionCounter : 0);
     j.Field("isforfreecoins", ads && ads->isforfreecoins).End();
@@ -72,7 +73,8 @@ void WriteRoutines(Json& j, const Engine& engine) {
 }
 
 // The components `inspect` shows, in the order it shows them.
-constexpr std::array<std::string_view, 6> kInspected = {"Button", "Text", "Image", "Slider", "BoxCollider", "Light"};
+constexpr std::array<std::string_view, 6> kInspected = {"Button", "Text",        "Image",
+                                                        "Slider", "BoxCollider", "Light"};
 
 void WriteComponents(Json& j, const GameObject& object) {
     j.Key("components").Begin();
@@ -92,7 +94,9 @@ void WriteComponents(Json& j, const GameObject& object) {
 std::string DumpJson(Engine& engine) {
     Json j;
     j.Begin().Field("dump", true).Field("frame", engine.frame()).Field("real", engine.realTime());
-    j.Field("game", engine.gameTime()).Field("time_scale", engine.timeScale()).Field("scene", engine.sceneName());
+    j.Field("game", engine.gameTime())
+        .Field("time_scale", engine.timeScale())
+        .Field("scene", engine.sceneName());
     WriteRunState(j);
     WriteStore(j, engine.store());
     WriteRender(j);
@@ -110,7 +114,9 @@ std::string InspectJson(Engine& engine, std::string_view name) {
     const GameObject* object = engine.FindByName(name);
     if (!object) return j.Field("found", false).End().Take();
     const Transform& t = object->transform();
-    j.Field("found", true).Field("active_self", object->activeSelf()).Field("active", object->activeInHierarchy());
+    j.Field("found", true)
+        .Field("active_self", object->activeSelf())
+        .Field("active", object->activeInHierarchy());
     j.Field("tag", object->tag());
     WriteVec(j, "local_position", t.localPosition());
     WriteVec(j, "position", t.position());

@@ -1,5 +1,6 @@
-#include <gtest/gtest.h>
+#include "app/scenario.h"
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -9,7 +10,6 @@
 
 #include "app/game.h"
 #include "app/json_events.h"
-#include "app/scenario.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
 #include "platform/scripting.h"
@@ -64,7 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LineCase{"", kSkipped}, LineCase{"   \t ", kSkipped}, LineCase{"# a comment", kSkipped},
         LineCase{"   # an indented comment", kSkipped}, LineCase{"start\r", KindOf<StartCommand>()},
-        LineCase{"store K int -12", KindOf<StoreCommand>()}, LineCase{"store K text \"a b\"", KindOf<StoreCommand>()},
+        LineCase{"store K int -12", KindOf<StoreCommand>()},
+        LineCase{"store K text \"a b\"", KindOf<StoreCommand>()},
         LineCase{"store K int 2147483648", kError, "does not fit in 32 bits"},
         LineCase{"store K int 1.5", kError, "\"1.5\" is not a whole number"},
         LineCase{"store K float 1", kError, "must be int or text"},
@@ -79,18 +80,22 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"ads primary.reward yes", kError, "on or off"},
         LineCase{"frames 10", KindOf<FramesCommand>()}, LineCase{"frames 0", KindOf<FramesCommand>()},
         LineCase{"frames -1", kError, "negative"}, LineCase{"frames 1.5", kError, "not a whole number"},
-        LineCase{"frames 10x", kError, "\"10x\" is not a whole number"}, LineCase{"frames +3", kError, "whole number"},
-        LineCase{"frames", kError, "usage: frames N"}, LineCase{"run 0.25", KindOf<RunCommand>()},
-        LineCase{"run 2e1", KindOf<RunCommand>()}, LineCase{"run abc", kError, "\"abc\" is not a number"},
-        LineCase{"run nan", kError, "not a number"}, LineCase{"run inf", kError, "not a number"},
-        LineCase{"run -1", kError, "negative"}, LineCase{"press \"Level 1\"", KindOf<PressCommand>()},
-        LineCase{"press \"open", kError, "not closed"}, LineCase{"press a\"b\"", kError, "quote inside a word"},
-        LineCase{"press \"a\"b", kError, "followed by a space"}, LineCase{"press", kError, "usage: press NAME"},
+        LineCase{"frames 10x", kError, "\"10x\" is not a whole number"},
+        LineCase{"frames +3", kError, "whole number"}, LineCase{"frames", kError, "usage: frames N"},
+        LineCase{"run 0.25", KindOf<RunCommand>()}, LineCase{"run 2e1", KindOf<RunCommand>()},
+        LineCase{"run abc", kError, "\"abc\" is not a number"}, LineCase{"run nan", kError, "not a number"},
+        LineCase{"run inf", kError, "not a number"}, LineCase{"run -1", kError, "negative"},
+        LineCase{"press \"Level 1\"", KindOf<PressCommand>()}, LineCase{"press \"open", kError, "not closed"},
+        LineCase{"press a\"b\"", kError, "quote inside a word"},
+        LineCase{"press \"a\"b", kError, "followed by a space"},
+        LineCase{"press", kError, "usage: press NAME"},
         LineCase{"call MainUI.OnButtonClick OnBuyTruck", KindOf<CallCommand>()},
-        LineCase{"call MainUI", kError, "is not TYPE.OPERATION"}, LineCase{"call .Op", kError, "TYPE.OPERATION"},
+        LineCase{"call MainUI", kError, "is not TYPE.OPERATION"},
+        LineCase{"call .Op", kError, "TYPE.OPERATION"},
         LineCase{"slider EngineSlider 0.5", KindOf<SliderCommand>()},
-        LineCase{"slider EngineSlider half", kError, "not a number"}, LineCase{"key back", KindOf<BackKeyCommand>()},
-        LineCase{"key home", kError, "unknown key \"home\""}, LineCase{"drive 1 -1 0", KindOf<DriveCommand>()},
+        LineCase{"slider EngineSlider half", kError, "not a number"},
+        LineCase{"key back", KindOf<BackKeyCommand>()}, LineCase{"key home", kError, "unknown key \"home\""},
+        LineCase{"drive 1 -1 0", KindOf<DriveCommand>()},
         LineCase{"drive 1.5 0 0", kError, "throttle 1.5 is outside -1 to 1"},
         LineCase{"drive 0 0 -1.01", kError, "brake -1.01 is outside"}, LineCase{"drive 0 0", kError, "usage"},
         LineCase{"teleport PlayerTractor 1 2 3", KindOf<TeleportCommand>()},
@@ -98,7 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"teleport PlayerTractor 1 2 z", kError, "z \"z\" is not a number"},
         LineCase{"dump", KindOf<DumpCommand>()}, LineCase{"dump now", kError, "usage: dump"},
         LineCase{"inspect \"Level 3\"", KindOf<InspectCommand>()}, LineCase{"quit", KindOf<QuitCommand>()},
-        LineCase{"jump", kError, "unknown command \"jump\""}, LineCase{"Start", kError, "unknown command \"Start\""}));
+        LineCase{"jump", kError, "unknown command \"jump\""},
+        LineCase{"Start", kError, "unknown command \"Start\""}));
 
 TEST(ScenarioParse, QuotedWordsKeepTheirSpacesAndEscapes) {
     std::vector<ScenarioWord> words;
@@ -139,7 +145,7 @@ TEST(ScenarioParse, TeleportWithoutYawKeepsTheTurnOpen) {
 // --- the runner in this process
 
 class Probe : public Behaviour {
-public:
+  public:
     Probe() : Behaviour(kNone) {}
     std::string seen;
 };
@@ -152,14 +158,16 @@ struct CapturingSink : EventSink {
 };
 
 class ScenarioRun : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         static bool bound = false;
         if (!bound) {
             bound = true;
-            ScriptRegistry::Global().Type<Probe>("ScenarioProbe").Op("Note", "sif", [](Probe& p, ScriptArgs& a) {
-                p.seen = a.Text(0) + "/" + std::to_string(a.Int(1)) + "/" + std::to_string(a.Float(2));
-            });
+            ScriptRegistry::Global()
+                .Type<Probe>("ScenarioProbe")
+                .Op("Note", "sif", [](Probe& p, ScriptArgs& a) {
+                    p.seen = a.Text(0) + "/" + std::to_string(a.Int(1)) + "/" + std::to_string(a.Float(2));
+                });
         }
         GameOptions options;
         options.events = &sink;
@@ -218,7 +226,8 @@ TEST_F(ScenarioRun, SliderRaisesItsChangeEventAndAMissingSliderIsAnError) {
 }
 
 TEST_F(ScenarioRun, CallReachesTheLiveBehaviourAndReportsEveryFault) {
-    EXPECT_EQ(Run("call ScenarioProbe.Note x 1 2"), "call ScenarioProbe.Note: no live ScenarioProbe on the screen");
+    EXPECT_EQ(Run("call ScenarioProbe.Note x 1 2"),
+              "call ScenarioProbe.Note: no live ScenarioProbe on the screen");
     Probe& probe = game->engine().CreateObject("P").AddComponent<Probe>();
     EXPECT_EQ(Run("call ScenarioProbe.Note \"a b\" 3 0.5"), "");
     EXPECT_EQ(probe.seen, "a b/3/0.500000");
@@ -321,7 +330,8 @@ TEST(JsonEvents, EventLineCarriesTheClocksBeforeItsFields) {
     EXPECT_EQ(out.str(),
               "{\"ev\":\"quit\",\"frame\":0,\"real\":0,\"game\":0}\n"
               "{\"ev\":\"time_scale\",\"frame\":1,\"real\":0.033333,\"game\":0.033333,\"value\":0.5}\n"
-              "{\"ev\":\"link\",\"frame\":2,\"real\":0.066667,\"game\":0.05,\"url\":\"https://example.org/a\\\"b\"}\n");
+              "{\"ev\":\"link\",\"frame\":2,\"real\":0.066667,\"game\":0.05,\"url\":\"https://example.org/"
+              "a\\\"b\"}\n");
 }
 
 // --- the binary
@@ -344,7 +354,7 @@ std::string ReadAll(const fs::path& p) {
 }
 
 class ScenarioBinary : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir = fs::path(::testing::TempDir()) /
               ("scenario_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
@@ -418,35 +428,68 @@ TEST_F(ScenarioBinary, EveryCommandOnceGivesTheDocumentedLines) {
 
     std::vector<std::string> inspects = LinesStarting(o.out, R"({"inspect")");
     ASSERT_EQ(inspects.size(), 3u);
-    EXPECT_TRUE(InOrder(inspects[0], {"inspect", "found", "active_self", "active", "tag", "local_position", "position",
-                                      "rotation", "local_scale", "components"}))
+    EXPECT_TRUE(InOrder(inspects[0], {"inspect", "found", "active_self", "active", "tag", "local_position",
+                                      "position", "rotation", "local_scale", "components"}))
         << inspects[0];
-    EXPECT_NE(inspects[0].find(R"("components":{"Text":{"text":"HAULAGE"}})"), std::string::npos) << inspects[0];
-    EXPECT_NE(inspects[1].find(R"("local_position":[1,2,3],"position":[1,2,3],"rotation":[0,0.707107,0,0.707107])"),
-              std::string::npos)
+    EXPECT_NE(inspects[0].find(R"("components":{"Text":{"text":"HAULAGE"}})"), std::string::npos)
+        << inspects[0];
+    EXPECT_NE(
+        inspects[1].find(R"("local_position":[1,2,3],"position":[1,2,3],"rotation":[0,0.707107,0,0.707107])"),
+        std::string::npos)
         << inspects[1];
     EXPECT_EQ(inspects[2], R"({"inspect":"NoSuchObject","found":false})");
 
-    EXPECT_EQ(LinesStarting(o.out, R"({"ev":"press_ignored")"),
-              (std::vector<std::string>{
-                  R"({"ev":"press_ignored","frame":0,"real":0,"game":0,"name":"NoSuchButton","why":"not found"})",
-                  R"({"ev":"press_ignored","frame":0,"real":0,"game":0,"name":"Title","why":"not a button"})"}));
+    EXPECT_EQ(
+        LinesStarting(o.out, R"({"ev":"press_ignored")"),
+        (std::vector<std::string>{
+            R"({"ev":"press_ignored","frame":0,"real":0,"game":0,"name":"NoSuchButton","why":"not found"})",
+            R"({"ev":"press_ignored","frame":0,"real":0,"game":0,"name":"Title","why":"not a button"})"}));
 
     // One store event: after the start, the change from 3 to 4; the repeated write is silent.
     std::vector<std::string> runs;
     for (const std::string& l : LinesStarting(o.out, R"({"ev":"store")"))
         if (l.find(R"("key":"Runs")") != std::string::npos) runs.push_back(l);
-    EXPECT_EQ(runs, std::vector<std::string>{R"({"ev":"store","frame":8,"real":0.133333,"game":0.133333,"key":"Runs","value":4})"});
+    EXPECT_EQ(runs,
+              std::vector<std::string>{
+                  R"({"ev":"store","frame":8,"real":0.133333,"game":0.133333,"key":"Runs","value":4})"});
 
     std::vector<std::string> dumps = LinesStarting(o.out, R"({"dump")");
     ASSERT_EQ(dumps.size(), 1u) << "the dump after quit must not run";
     const std::string& d = dumps[0];
-    EXPECT_TRUE(InOrder(d, {"dump", "frame", "real", "game", "time_scale", "scene", "run", "TotalMoney", "TruckShowing",
-                            "TrailerShowing", "LevelToPlay", "FirstPlay", "store", "render", "fog", "ambient", "sky",
-                            "quality", "audio_paused", "never_sleep", "vehicle", "ads", "CompleteCounter",
-                            "FailCounter", "PauseCounter", "LevelSelectionCounter", "isforfreecoins", "routines"}))
+    EXPECT_TRUE(InOrder(d, {"dump",
+                            "frame",
+                            "real",
+                            "game",
+                            "time_scale",
+                            "scene",
+                            "run",
+                            "TotalMoney",
+                            "TruckShowing",
+                            "TrailerShowing",
+                            "LevelToPlay",
+                            "FirstPlay",
+                            "store",
+                            "render",
+                            "fog",
+                            "ambient",
+                            "sky",
+                            "quality",
+                            "audio_paused",
+                            "never_sleep",
+                            "vehicle",
+                            "ads",
+                            "CompleteCounter",
+                            "FailCounter",
+                            "PauseCounter",
+                            "LevelSelectionCounter",
+                            "isforfreecoins",
+                            "routines"}))
         << d;
-    EXPECT_EQ(d.rfind(R"({"dump":true,"frame":8,"real":0.133333,"game":0.133333,"time_scale":1,"scene":"Loading",)", 0), 0u) << d;
+    EXPECT_EQ(
+        d.rfind(R"({"dump":true,"frame":8,"real":0.133333,"game":0.133333,"time_scale":1,"scene":"Loading",)",
+                0),
+        0u)
+        << d;
     EXPECT_NE(d.find(R"("Name":"an earlier player")"), std::string::npos) << d;
     EXPECT_NE(d.find(R"("Runs":4)"), std::string::npos) << d;
     EXPECT_NE(d.find(R"("routines":["LoadingMain"])"), std::string::npos) << d;
@@ -460,7 +503,8 @@ TEST_F(ScenarioBinary, ABadLineStopsTheRunWithStatusTwoAndNamesTheLine) {
     Outcome o = PlayScenario("bad_line.scn");
     EXPECT_EQ(o.status, 2);
     EXPECT_EQ(o.err, "line 6: unknown command \"jump\"\n");
-    EXPECT_EQ(LinesStarting(o.out, R"({"dump")").size(), 1u) << "the lines before the bad one ran, none after";
+    EXPECT_EQ(LinesStarting(o.out, R"({"dump")").size(), 1u)
+        << "the lines before the bad one ran, none after";
 }
 
 TEST_F(ScenarioBinary, ErrorsOfEveryKindNameTheirLine) {
@@ -491,8 +535,10 @@ TEST_F(ScenarioBinary, PressOnTheMenuIgnoresALockedAndAHiddenButton) {
     ASSERT_EQ(o.status, 0) << o.err;
     std::vector<std::string> ignored = LinesStarting(o.out, R"({"ev":"press_ignored")");
     ASSERT_EQ(ignored.size(), 2u) << o.out;
-    EXPECT_NE(ignored[0].find(R"("name":"SoundOnB","why":"not interactable")"), std::string::npos) << ignored[0];
-    EXPECT_NE(ignored[1].find(R"("name":"TruckBuyButton","why":"inactive")"), std::string::npos) << ignored[1];
+    EXPECT_NE(ignored[0].find(R"("name":"SoundOnB","why":"not interactable")"), std::string::npos)
+        << ignored[0];
+    EXPECT_NE(ignored[1].find(R"("name":"TruckBuyButton","why":"inactive")"), std::string::npos)
+        << ignored[1];
 }
 
 TEST_F(ScenarioBinary, TheAppClosingItselfEndsTheScenario) {
@@ -535,16 +581,18 @@ TEST_F(ScenarioBinary, FpsSetsTheVirtualClock) {
     const std::string text = "run 1\ndump\n";
     Outcome o = Play("--headless --fps 30 --scenario -", &text);
     ASSERT_EQ(o.status, 0) << o.err;
-    EXPECT_EQ(LinesStarting(o.out, R"({"dump")").at(0).rfind(R"({"dump":true,"frame":30,"real":1,"game":1,)", 0), 0u)
+    EXPECT_EQ(
+        LinesStarting(o.out, R"({"dump")").at(0).rfind(R"({"dump":true,"frame":30,"real":1,"game":1,)", 0),
+        0u)
         << o.out;
 }
 
 TEST_F(ScenarioBinary, HelpListsEveryOptionAndUsageErrorsExitTwo) {
     Outcome help = Play("--help");
     EXPECT_EQ(help.status, 0);
-    for (const char* option : {"--headless", "--scenario", "--store", "--config", "--fps", "--demo", "--check-levels",
-                               "--record", "--screenshot", "--at", "--width", "--height", "--fullscreen",
-                               "--audio-device", "--seed"})
+    for (const char* option :
+         {"--headless", "--scenario", "--store", "--config", "--fps", "--demo", "--check-levels", "--record",
+          "--screenshot", "--at", "--width", "--height", "--fullscreen", "--audio-device", "--seed"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     EXPECT_EQ(Play("--fps 0 --headless --scenario -").status, 2);
     EXPECT_EQ(Play("--no-such-option").status, 2);
