@@ -10,6 +10,7 @@
 #include "app/demo.h"
 #include "app/game.h"
 #include "app/json_events.h"
+#include "app/recorder.h"
 #include "app/scenario.h"
 #include "platform/config.h"
 #include "platform/level_data.h"
@@ -43,7 +44,7 @@ void AddOptions(CLI::App& app, CliOptions& o) {
         ->type_name("LEVEL")
         ->check(CLI::Range(1, kLevelCount));
     app.add_flag("--check-levels", o.checkLevels, "Check the sixteen level files and report what is wrong");
-    app.add_option("--record", o.recordPath, "Record the session as a scenario in FILE (not available yet)")
+    app.add_option("--record", o.recordPath, "Record the session as a scenario in FILE")
         ->type_name("FILE");
     auto* shot = app.add_option("--screenshot", o.screenshotPath,
                                 "Save a picture of the screen to PATH (not available yet)")
@@ -121,11 +122,22 @@ int RunScenario(const CliOptions& o) {
     options.configPath = o.configPath;
     options.seed = o.seed;
     options.events = &events;
+    std::unique_ptr<RecordingFile> recording;
+    if (!o.recordPath.empty()) {
+        std::string error;
+        recording = RecordingFile::Create(o.recordPath, {o.fps, o.seed, o.storePath, o.configPath, o.scenario}, error);
+        if (!recording) return Refuse(error);
+    }
     Game game(std::move(options));
     ScenarioRunner runner(game, std::cout);
+    if (recording) runner.SetRecorder(&recording->recorder());
     int status = runner.Run(*in, std::cerr);
     game.Shutdown();
     std::cout.flush();
+    if (std::string error; recording && !recording->Close(error)) {
+        std::cerr << "haulage: " << error << '\n';
+        return 1;
+    }
     return status;
 }
 
@@ -173,7 +185,7 @@ int RunHaulage(const CliOptions& o) {
         SetVehicleDataDir(DataDir());
     }
     if (o.checkLevels) return CheckLevels();
-    if (!o.recordPath.empty()) return Refuse("--record is not available yet");
+    if (!o.recordPath.empty() && o.scenario.empty()) return Refuse("--record without --scenario is not available yet");
     if (!o.screenshotPath.empty()) return Refuse("--screenshot is not available yet");
     std::string error;
     if (!LoadConfiguration(o, error)) return Refuse(error);
