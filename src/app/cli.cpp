@@ -125,7 +125,8 @@ int RunScenario(const CliOptions& o) {
     std::unique_ptr<RecordingFile> recording;
     if (!o.recordPath.empty()) {
         std::string error;
-        recording = RecordingFile::Create(o.recordPath, {o.fps, o.seed, o.storePath, o.configPath, o.scenario}, error);
+        RecordingSetup setup{o.fps, o.seed, o.storePath, o.configPath, o.scenario};
+        recording = RecordingFile::Create(o.recordPath, setup, error);
         if (!recording) return Refuse(error);
     }
     Game game(std::move(options));
