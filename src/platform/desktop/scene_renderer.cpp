@@ -15,6 +15,26 @@ namespace hg::desktop {
 namespace {
 
 constexpr int kMaxSpots = 8;
+
+// Features of the lit program's variants.
+enum LitFeature : unsigned {
+    kShadows = 1,
+    kSoftShadows = 2,
+    kFog = 4,
+    kSpots = 8,
+    kEmissive = 16,
+    kTwoSided = 32,
+};
+
+std::string LitSource(unsigned features) {
+    std::string s = "#version 330 core\n";
+    const std::pair<unsigned, const char*> names[] = {{kShadows, "SHADOWS"}, {kSoftShadows, "SOFT_SHADOWS"},
+                                                      {kFog, "FOG"},         {kSpots, "SPOTS"},
+                                                      {kEmissive, "EMISSIVE"}, {kTwoSided, "TWO_SIDED"}};
+    for (const auto& [bit, name] : names)
+        if (features & bit) s += std::string("#define ") + name + "\n";
+    return s + shaders::kLitFragmentBody;
+}
 constexpr float kFogDensity = 0.0075f;
 constexpr float kBeamSpreadDegrees = 28;
 
@@ -24,7 +44,17 @@ struct LightInfo {
     float intensity = 0, range = 40;
     bool omni = false;
     bool drawsBeam = false;
+    // The beam's reach, half-width and colour (from a see-through cone on the lamp, if any).
+    float beamLength = 24, beamRadius = 0;
+    Color beamColor{1, 0.95f, 0.8f, 0.25f};
 };
+
+// A see-through cone on a spot light's object stands for that light's beam.
+const Visual* BeamCone(const GameObject& o) {
+    for (const Visual* v : o.GetComponents<Visual>())
+        if (v->shape == Visual::Shape::Cone && v->translucent) return v;
+    return nullptr;
+}
 
 float Luminance(Color c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
 Vec3 Rgb(Color c) { return {c.r, c.g, c.b}; }
@@ -91,7 +121,11 @@ SceneRenderer::~SceneRenderer() {
 
 bool SceneRenderer::Init(std::string& error) {
     using namespace shaders;
-    if (!lit_.Build("lit", kLitVertex, kLitFragment, error) || !depth_.Build("depth", kDepthVertex, kDepthFragment, error) ||
+    // The plainest lit variant is built now, so that a broken driver shows at once.
+    auto plain = std::make_unique<ShaderProgram>();
+    if (!plain->Build("lit", kLitVertex, LitSource(0).c_str(), error)) return false;
+    lit_[0].program = std::move(plain);
+    if (!depth_.Build("depth", kDepthVertex, kDepthFragment, error) ||
         !sky_.Build("sky", kSkyVertex, kSkyFragment, error) || !beam_.Build("beam", kBeamVertex, kBeamFragment, error))
         return false;
     for (Visual::Shape s : {Visual::Shape::Box, Visual::Shape::Cylinder, Visual::Shape::Wheel, Visual::Shape::Cone,
@@ -116,6 +150,7 @@ void SceneRenderer::Gather(const Engine& engine, Frame& f) const {
         if (!o->activeInHierarchy()) continue;
         for (const auto& comp : o->components()) {
             if (const auto* v = dynamic_cast<const Visual*>(comp.get())) {
+                if (v == BeamCone(*o) && o->GetComponent<Light>()) continue;
                 Frame::Item item{v, m * Mat4::Translation(v->offset) * Mat4::Scale(v->size), {}, 0, 0};
                 item.centre = item.model.TransformPoint({});
                 item.radius = 0.87f * MaxAbs(item.model.TransformVector({1, 1, 1})) + 0.5f;
@@ -134,7 +169,13 @@ void SceneRenderer::Gather(const Engine& engine, Frame& f) const {
                 info.intensity = std::max(0.0f, light->intensity);
                 info.range = std::max(1.0f, light->range);
                 info.omni = light->kind == Light::Kind::Point;
-                info.drawsBeam = light->kind == Light::Kind::Spot && !o->GetComponent<Visual>();
+                info.drawsBeam = light->kind == Light::Kind::Spot;
+                if (const Visual* cone = BeamCone(*o)) {
+                    Vec3 scale = o->transform().lossyScale();
+                    info.beamLength = std::fabs(cone->size.y * scale.y);
+                    info.beamRadius = 0.5f * std::max(std::fabs(cone->size.x * scale.x), std::fabs(cone->size.z * scale.z));
+                    info.beamColor = cone->color;
+                }
                 if (light->kind == Light::Kind::Directional) {
                     if (!f.hasSun) f.sun = info, f.hasSun = true;
                 } else {
@@ -264,16 +305,40 @@ void SceneRenderer::DrawSky(const Frame& f) {
     glEnable(GL_DEPTH_TEST);
 }
 
-void SceneRenderer::SetSceneUniforms(const Frame& f) {
-    ShaderProgram& p = lit_;
-    p.Use();
+ShaderProgram& SceneRenderer::UseLit(const Frame& f, unsigned extra) {
+    unsigned features = extra;
+    if (f.shadows) features |= kShadows | (f.quality.softShadows ? kSoftShadows : 0u);
+    if (f.render.fog) features |= kFog;
+    if (!f.spots.empty()) features |= kSpots;
+    if (features & kEmissive) features &= ~(kShadows | kSoftShadows | kSpots | kTwoSided);
+    LitVariant& v = lit_[features];
+    if (!v.program) {
+        v.program = std::make_unique<ShaderProgram>();
+        if (!v.program->Build("lit", shaders::kLitVertex, LitSource(features).c_str(), shaderError_)) {
+            // A variant the driver refuses falls back to the plain one.
+            v.program = nullptr;
+            lit_.erase(features);
+            ShaderProgram& plain = *lit_[0].program;
+            plain.Use();
+            if (lit_[0].frame != frameCount_) SetSceneUniforms(f, plain), lit_[0].frame = frameCount_;
+            return plain;
+        }
+    }
+    v.program->Use();
+    if (v.frame != frameCount_) {
+        SetSceneUniforms(f, *v.program);
+        v.frame = frameCount_;
+    }
+    return *v.program;
+}
+
+void SceneRenderer::SetSceneUniforms(const Frame& f, ShaderProgram& p) {
     p.Set("uViewProj", f.viewProj);
     p.Set("uLightViewProj", f.lightViewProj);
     p.Set("uEye", f.view.position);
     p.Set("uAmbient", Rgb(f.render.ambient) * 0.8f);
     p.Set("uSunDir", -f.sun.direction);
     p.Set("uSunColor", Scaled(f.sun.color, f.sun.intensity * 1.6f));
-    p.Set("uShadowMode", f.shadows ? (f.quality.softShadows ? 2 : 1) : 0);
     p.Set("uShadowTexel", f.quality.shadowMapSize > 0 ? 1.0f / static_cast<float>(f.quality.shadowMapSize) : 0.0f);
     p.Set("uShadowMap", 0);
     glActiveTexture(GL_TEXTURE0);
@@ -285,25 +350,22 @@ void SceneRenderer::SetSceneUniforms(const Frame& f) {
         std::string n = std::to_string(i);
         p.Set(("uSpotPos[" + n + "]").c_str(), s.position);
         p.Set(("uSpotDir[" + n + "]").c_str(), s.direction);
-        Vec3 c = Scaled(s.color, s.intensity * 1.6f);
+        Vec3 c = Scaled(s.color, s.intensity);
         p.Set(("uSpotColor[" + n + "]").c_str(), c.x, c.y, c.z, s.range);
         float outer = s.omni ? -2.0f : std::cos(kBeamSpreadDegrees * kDegToRad);
         float inner = s.omni ? -1.0f : std::cos(kBeamSpreadDegrees * 0.6f * kDegToRad);
         p.Set(("uSpotCone[" + n + "]").c_str(), outer, inner);
     }
     Vec3 fog = Rgb(f.render.fogColor) * (1.0f - 0.7f * f.night);
-    p.Set("uFog", f.render.fog ? 1 : 0);
     p.Set("uFogColor", fog);
     p.Set("uFogDensity", kFogDensity);
     p.Set("uHazeColor", f.render.fog ? fog : Rgb(f.render.skybox.horizon));
     p.Set("uDrawDistance", f.quality.drawDistance);
-    p.Set("uTwoSided", 0);
-    p.Set("uEmissive", 0);
 }
 
 void SceneRenderer::DrawOpaque(Frame& f) {
-    SetSceneUniforms(f);
-    lit_.Set("uColor", Color{1, 1, 1, 1});
+    ShaderProgram* lit = &UseLit(f, 0);
+    lit->Set("uColor", Color{1, 1, 1, 1});
     for (const auto& t : f.terrains) {
         const Terrain& tr = *t.terrain;
         Vec3 mid = t.model.TransformPoint({tr.size.x * 0.5f, tr.size.y * 0.5f, tr.size.z * 0.5f});
@@ -312,38 +374,37 @@ void SceneRenderer::DrawOpaque(Frame& f) {
             ++stats_.culled;
             continue;
         }
-        DrawMesh(lit_, TerrainMesh(tr), t.model);
+        DrawMesh(*lit, TerrainMesh(tr), t.model);
     }
+    // Lit shapes first, then the glowing ones, each with its own program.
+    std::stable_partition(f.opaque.begin(), f.opaque.end(), [](const Frame::Item& i) { return !i.visual->emissive; });
+    bool glowing = false;
     for (const auto& item : f.opaque) {
         bool behind = Vec3::Dot(item.centre - f.view.position, f.forward) < -item.radius;
         if (item.distance > f.quality.drawDistance + item.radius || behind) {
             ++stats_.culled;
             continue;
         }
-        lit_.Set("uColor", item.visual->color);
-        lit_.Set("uEmissive", item.visual->emissive ? 1 : 0);
-        DrawMesh(lit_, *shapes_[static_cast<int>(item.visual->shape)], item.model);
+        if (item.visual->emissive && !glowing) lit = &UseLit(f, kEmissive), glowing = true;
+        lit->Set("uColor", item.visual->color);
+        DrawMesh(*lit, *shapes_[static_cast<int>(item.visual->shape)], item.model);
     }
-    lit_.Set("uEmissive", 0);
-    // Path lines: flat ribbons over the ground.
+    // Path lines: flat glowing ribbons over the ground.
     std::map<const Line*, std::unique_ptr<GpuMesh>> kept;
+    if (!f.lines.empty()) lit = &UseLit(f, kEmissive);
     for (const Line* line : f.lines) {
         auto it = ribbons_.find(line);
         std::unique_ptr<GpuMesh> mesh = it != ribbons_.end() ? std::move(it->second) : std::make_unique<GpuMesh>();
         mesh->Upload(BuildRibbon(line->points(), line->width), true);
-        lit_.Set("uColor", line->color);
-        lit_.Set("uEmissive", 1);
-        DrawMesh(lit_, *mesh, Mat4::Identity());
+        lit->Set("uColor", line->color);
+        DrawMesh(*lit, *mesh, Mat4::Identity());
         kept[line] = std::move(mesh);
     }
     ribbons_ = std::move(kept);
-    lit_.Set("uEmissive", 0);
 }
 
 void SceneRenderer::DrawTranslucent(Frame& f) {
     std::sort(f.translucent.begin(), f.translucent.end(), [](const auto& a, const auto& b) { return a.distance > b.distance; });
-    SetSceneUniforms(f);
-    lit_.Set("uTwoSided", 1);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -351,9 +412,9 @@ void SceneRenderer::DrawTranslucent(Frame& f) {
         if (item.distance > f.quality.drawDistance + item.radius) continue;
         Color c = item.visual->color;
         if (c.a >= 0.99f) c.a = 0.4f;
-        lit_.Set("uColor", c);
-        lit_.Set("uEmissive", item.visual->emissive ? 1 : 0);
-        DrawMesh(lit_, *shapes_[static_cast<int>(item.visual->shape)], item.model);
+        ShaderProgram& lit = UseLit(f, item.visual->emissive ? kEmissive : kTwoSided);
+        lit.Set("uColor", c);
+        DrawMesh(lit, *shapes_[static_cast<int>(item.visual->shape)], item.model);
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -369,12 +430,14 @@ void SceneRenderer::DrawBeams(Frame& f) {
     glDepthMask(GL_FALSE);
     for (const LightInfo& s : f.spots) {
         if (!s.drawsBeam || s.intensity <= 0) continue;
-        float length = std::min(s.range, 30.0f) * 0.8f;
-        float radius = std::tan(kBeamSpreadDegrees * kDegToRad) * length;
+        float length = s.beamRadius > 0 ? s.beamLength : std::min(s.range, 30.0f) * 0.8f;
+        float radius = s.beamRadius > 0 ? s.beamRadius : std::tan(kBeamSpreadDegrees * kDegToRad) * length;
+        if (length <= 0.01f || radius <= 0.01f) continue;
         Quat aim = Quat::LookRotation(s.direction, std::fabs(s.direction.y) > 0.99f ? Vec3::Forward() : Vec3::Up());
         Mat4 model = Mat4::Translation(s.position) * Mat4::Rotation(aim * Quat::AngleAxis(-90, Vec3::Right())) *
                      Mat4::Translation({0, -0.5f * length, 0}) * Mat4::Scale({radius * 2, length, radius * 2});
-        beam_.Set("uColor", Color{s.color.r, s.color.g, s.color.b, strength * std::min(1.5f, s.intensity)});
+        Color c = s.beamColor;
+        beam_.Set("uColor", Color{c.r, c.g, c.b, strength * std::min(1.5f, s.intensity) * (0.5f + 2.0f * c.a)});
         DrawMesh(beam_, *shapes_[static_cast<int>(Visual::Shape::Cone)], model);
     }
     glDepthMask(GL_TRUE);
@@ -383,6 +446,7 @@ void SceneRenderer::DrawBeams(Frame& f) {
 
 void SceneRenderer::Draw(const Engine& engine, const ViewPose& view, int width, int height, const QualityProfile& quality) {
     stats_ = {};
+    ++frameCount_;
     Frame f;
     f.view = view;
     f.quality = quality;

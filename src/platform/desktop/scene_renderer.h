@@ -55,12 +55,21 @@ private:
     void DrawOpaque(Frame& f);
     void DrawTranslucent(Frame& f);
     void DrawBeams(Frame& f);
-    void SetSceneUniforms(const Frame& f);
+    // The lit program for this frame's features plus `extra` ones, its scene values set.
+    ShaderProgram& UseLit(const Frame& f, unsigned extra);
+    void SetSceneUniforms(const Frame& f, ShaderProgram& p);
     void DrawMesh(ShaderProgram& p, const GpuMesh& mesh, const Mat4& model);
     GpuMesh& TerrainMesh(const Terrain& terrain);
     void EnsureShadowTarget(int size);
 
-    ShaderProgram lit_, depth_, sky_, beam_;
+    struct LitVariant {
+        std::unique_ptr<ShaderProgram> program;
+        uint64_t frame = 0;  // the frame its scene values were last set for
+    };
+    std::map<unsigned, LitVariant> lit_;
+    ShaderProgram depth_, sky_, beam_;
+    uint64_t frameCount_ = 0;
+    std::string shaderError_;
     std::map<int, std::unique_ptr<GpuMesh>> shapes_;
     std::map<const Terrain*, CachedTerrain> terrains_;
     std::map<const Line*, std::unique_ptr<GpuMesh>> ribbons_;

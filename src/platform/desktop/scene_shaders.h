@@ -24,19 +24,18 @@ void main() {
 }
 )";
 
-inline constexpr const char* kLitFragment = R"(#version 330 core
+// Compiled in variants: SHADOWS, SOFT_SHADOWS, FOG, SPOTS, EMISSIVE and TWO_SIDED are defined
+// before it as needed, so the software renderer never runs code a draw does not use.
+inline constexpr const char* kLitFragmentBody = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vTint;
 in vec4 vShadowPos;
 uniform vec4 uColor;
-uniform int uEmissive;
-uniform int uTwoSided;
 uniform vec3 uEye;
 uniform vec3 uAmbient;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
-uniform int uShadowMode;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowTexel;
 uniform int uSpotCount;
@@ -44,7 +43,6 @@ uniform vec3 uSpotPos[8];
 uniform vec3 uSpotDir[8];
 uniform vec4 uSpotColor[8];
 uniform vec2 uSpotCone[8];
-uniform int uFog;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
 uniform vec3 uHazeColor;
@@ -52,38 +50,50 @@ uniform float uDrawDistance;
 out vec4 fragColor;
 
 float Shadow(vec3 n) {
-    if (uShadowMode == 0) return 1.0;
+#ifdef SHADOWS
     vec3 p = vShadowPos.xyz / vShadowPos.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     p.z -= 0.0008 + 0.0025 * (1.0 - clamp(dot(n, uSunDir), 0.0, 1.0));
-    if (uShadowMode == 1) return texture(uShadowMap, p);
+#ifdef SOFT_SHADOWS
     float s = 0.0;
     for (int x = -1; x <= 1; ++x)
         for (int y = -1; y <= 1; ++y) s += texture(uShadowMap, p + vec3(float(x), float(y), 0.0) * uShadowTexel);
     return s / 9.0;
+#else
+    return texture(uShadowMap, p);
+#endif
+#else
+    return 1.0;
+#endif
 }
 
 void main() {
     vec3 albedo = mix(uColor.rgb, vTint.rgb, vTint.a);
     vec3 colour = albedo;
-    if (uEmissive == 0) {
-        vec3 n = normalize(vNormal);
-        if (uTwoSided == 1 && dot(n, uEye - vWorld) < 0.0) n = -n;
-        float sun = max(dot(n, uSunDir), 0.0);
-        float shadow = sun > 0.0 ? mix(0.25, 1.0, Shadow(n)) : 1.0;
-        vec3 light = uAmbient * (0.7 + 0.3 * clamp(n.y, 0.0, 1.0)) + uSunColor * sun * shadow;
-        for (int i = 0; i < uSpotCount; ++i) {
-            vec3 d = vWorld - uSpotPos[i];
-            float dist = length(d);
-            vec3 dir = d / max(dist, 0.0001);
-            float cone = smoothstep(uSpotCone[i].x, uSpotCone[i].y, dot(dir, uSpotDir[i]));
-            float fall = clamp(1.0 - dist / uSpotColor[i].w, 0.0, 1.0);
-            light += uSpotColor[i].rgb * cone * fall * fall * max(dot(n, -dir), 0.0);
-        }
-        colour = albedo * light;
+#ifndef EMISSIVE
+    vec3 n = normalize(vNormal);
+#ifdef TWO_SIDED
+    if (dot(n, uEye - vWorld) < 0.0) n = -n;
+#endif
+    float sun = max(dot(n, uSunDir), 0.0);
+    float shadow = sun > 0.0 ? mix(0.25, 1.0, Shadow(n)) : 1.0;
+    vec3 light = uAmbient * (0.7 + 0.3 * clamp(n.y, 0.0, 1.0)) + uSunColor * sun * shadow;
+#ifdef SPOTS
+    for (int i = 0; i < uSpotCount; ++i) {
+        vec3 d = vWorld - uSpotPos[i];
+        float dist = length(d);
+        vec3 dir = d / max(dist, 0.0001);
+        float cone = smoothstep(uSpotCone[i].x, uSpotCone[i].y, dot(dir, uSpotDir[i]));
+        float fall = clamp(1.0 - dist / uSpotColor[i].w, 0.0, 1.0);
+        light += uSpotColor[i].rgb * cone * fall * fall * max(dot(n, -dir), 0.0);
     }
+#endif
+    colour = albedo * light;
+#endif
     float dist = length(vWorld - uEye);
-    if (uFog == 1) colour = mix(uFogColor, colour, exp(-pow(dist * uFogDensity, 2.0)));
+#ifdef FOG
+    colour = mix(uFogColor, colour, exp(-pow(dist * uFogDensity, 2.0)));
+#endif
     colour = mix(colour, uHazeColor, smoothstep(uDrawDistance * 0.72, uDrawDistance, dist));
     fragColor = vec4(colour, uColor.a);
 }

@@ -202,15 +202,27 @@ Color Mix(Color a, Color b, float t) {
     return {Lerp(a.r, b.r, t), Lerp(a.g, b.g, t), Lerp(a.b, b.b, t), 1};
 }
 
-// Grass in the valleys, lighter meadow on the hills, rock on the steep sides.
-Color GroundColour(float height, float maxHeight, float steepness, float speckle) {
-    const Color grassLow{0.27f, 0.52f, 0.2f, 1}, grassHigh{0.5f, 0.62f, 0.28f, 1};
-    const Color rock{0.5f, 0.46f, 0.4f, 1}, dirt{0.55f, 0.45f, 0.3f, 1};
-    float up = maxHeight > 0.01f ? Clamp01(height / maxHeight) : 0.0f;
-    Color c = Mix(grassLow, grassHigh, up);
-    c = Mix(c, dirt, (steepness - 0.25f) * 3.0f);
-    c = Mix(c, rock, (steepness - 0.45f) * 4.0f);
-    float shade = 0.92f + 0.16f * speckle;
+// Smooth value noise over the ground in 0..1, one feature every `cell` metres.
+float Patches(float x, float z, float cell) {
+    float fx = x / cell, fz = z / cell;
+    int ix = static_cast<int>(std::floor(fx)), iz = static_cast<int>(std::floor(fz));
+    float tx = fx - static_cast<float>(ix), tz = fz - static_cast<float>(iz);
+    tx = tx * tx * (3 - 2 * tx), tz = tz * tz * (3 - 2 * tz);
+    float a = Lerp(Speckle(ix, iz), Speckle(ix + 1, iz), tx);
+    float b = Lerp(Speckle(ix, iz + 1), Speckle(ix + 1, iz + 1), tx);
+    return Lerp(a, b, tz);
+}
+
+// Rich grass in the hollows, drier meadow on the tops and in patches, earth and rock on the
+// steep sides.
+Color GroundColour(float up, float steepness, float patch, float speckle) {
+    const Color hollow{0.22f, 0.44f, 0.16f, 1}, meadow{0.42f, 0.58f, 0.22f, 1}, dry{0.62f, 0.62f, 0.3f, 1};
+    const Color earth{0.5f, 0.4f, 0.26f, 1}, rock{0.46f, 0.44f, 0.42f, 1};
+    Color c = Mix(hollow, meadow, up * 0.8f + patch * 0.4f - 0.1f);
+    c = Mix(c, dry, (patch - 0.62f) * 2.5f + (up - 0.8f) * 1.5f);
+    c = Mix(c, earth, (steepness - 0.3f) * 3.0f);
+    c = Mix(c, rock, (steepness - 0.55f) * 3.0f);
+    float shade = 0.93f + 0.14f * speckle;
     return {c.r * shade, c.g * shade, c.b * shade, 1};
 }
 
@@ -241,17 +253,19 @@ MeshData BuildTerrainMesh(const Terrain& terrain) {
         float v = terrain.heights[static_cast<size_t>(z) * static_cast<size_t>(n) + static_cast<size_t>(x)];
         return std::isfinite(v) ? v : 0.0f;
     };
-    float maxHeight = terrain.size.y;
-    if (maxHeight <= 0)
-        for (float v : terrain.heights) maxHeight = std::max(maxHeight, v);
+    float lowest = h(0, 0), highest = lowest;
+    for (int z = 0; z < n; ++z)
+        for (int x = 0; x < n; ++x) lowest = std::min(lowest, h(x, z)), highest = std::max(highest, h(x, z));
+    const float span = std::max(0.5f, highest - lowest);
     m.vertices.reserve(static_cast<size_t>(n) * static_cast<size_t>(n));
     for (int z = 0; z < n; ++z)
         for (int x = 0; x < n; ++x) {
             Vec3 normal = Vec3::Normalize({(h(x - 1, z) - h(x + 1, z)) / (2 * cellX), 1.0f,
                                            (h(x, z - 1) - h(x, z + 1)) / (2 * cellZ)});
-            float steep = 1.0f - normal.y;
-            Color c = GroundColour(h(x, z), maxHeight, steep * 2.5f, Speckle(x, z));
-            m.vertices.push_back({{static_cast<float>(x) * cellX, h(x, z), static_cast<float>(z) * cellZ}, normal, c});
+            float px = static_cast<float>(x) * cellX, pz = static_cast<float>(z) * cellZ;
+            float patch = Patches(px, pz, 23.0f) * 0.7f + Patches(px, pz, 7.0f) * 0.3f;
+            Color c = GroundColour((h(x, z) - lowest) / span, (1.0f - normal.y) * 2.5f, patch, Speckle(x, z));
+            m.vertices.push_back({{px, h(x, z), pz}, normal, c});
         }
     const uint32_t un = static_cast<uint32_t>(n);
     m.indices.reserve(static_cast<size_t>(n - 1) * static_cast<size_t>(n - 1) * 6);

@@ -30,7 +30,8 @@ void main() {
 }
 )";
 
-constexpr const char* kUiFragment = R"(#version 330 core
+// Compiled once a group (SHAPES, GLYPHS, PICTURES) so that each draw runs only its own code.
+constexpr const char* kUiFragmentBody = R"(
 in vec2 vUv;
 in vec4 vColor;
 in vec4 vShape;
@@ -51,10 +52,10 @@ void main() {
     vec2 halfSize = vShape.zw;
     vec2 p = vUv;
     vec4 c = vColor;
-    if (mode == 1) {
-        fragColor = vec4(c.rgb, c.a * texture(uAtlas, vUv).r);
-        return;
-    }
+#ifdef GLYPHS
+    fragColor = vec4(c.rgb, c.a * texture(uAtlas, vUv).r);
+#endif
+#ifdef SHAPES
     if (mode == 0) {
         float d = RoundBox(p, halfSize, r);
         vec3 col = c.rgb * (1.0 + vParam.x * p.y / max(halfSize.y, 1.0));
@@ -71,7 +72,12 @@ void main() {
         float a = Cover(d);
         if (vParam.w > 0.0) a *= clamp(0.5 + d + vParam.w, 0.0, 1.0);
         fragColor = vec4(c.rgb, c.a * a);
-    } else if (mode == 3) {
+    } else {
+        fragColor = c;
+    }
+#endif
+#ifdef PICTURES
+    if (mode == 3) {
         float rr = min(halfSize.x, halfSize.y);
         float l = length(p);
         vec3 gold = vec3(1.0, 0.80, 0.22), deep = vec3(0.80, 0.52, 0.06);
@@ -103,9 +109,8 @@ void main() {
         if (dir == 3) q = vec2(-q.y, q.x);
         float d = max(-q.x - 0.55, abs(q.y) * 1.15 + q.x * 0.66 - 0.55);
         fragColor = vec4(c.rgb, c.a * clamp(0.5 - d * min(halfSize.x, halfSize.y), 0.0, 1.0));
-    } else {
-        fragColor = c;
     }
+#endif
 }
 )";
 
@@ -144,8 +149,22 @@ UiRenderer::~UiRenderer() {
     if (vao_) glDeleteVertexArrays(1, &vao_);
 }
 
+int UiRenderer::GroupOf(float mode) {
+    switch (static_cast<UiMode>(static_cast<int>(mode + 0.5f))) {
+        case UiMode::Glyph: return 1;
+        case UiMode::Coin:
+        case UiMode::Lock:
+        case UiMode::Triangle: return 2;
+        default: return 0;
+    }
+}
+
 bool UiRenderer::Init(std::string& error) {
-    if (!program_.Build("interface", kUiVertex, kUiFragment, error)) return false;
+    const char* groups[3] = {"SHAPES", "GLYPHS", "PICTURES"};
+    for (int i = 0; i < 3; ++i) {
+        std::string source = std::string("#version 330 core\n#define ") + groups[i] + "\n" + kUiFragmentBody;
+        if (!programs_[i].Build("interface", kUiVertex, source.c_str(), error)) return false;
+    }
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);
@@ -183,15 +202,25 @@ void UiRenderer::Flush() {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    program_.Use();
-    program_.Set("uWindow", static_cast<float>(m.width), static_cast<float>(m.height));
-    program_.Set("uAtlas", 0);
+    for (ShaderProgram& p : programs_) {
+        p.Use();
+        p.Set("uWindow", static_cast<float>(m.width), static_cast<float>(m.height));
+        p.Set("uAtlas", 0);
+    }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, atlas_);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(UiVertex)), v.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size()));
+    // Runs of quads of one group go in one draw, in painting order.
+    for (size_t start = 0; start < v.size();) {
+        int group = GroupOf(v[start].mode);
+        size_t end = start + 6;
+        while (end < v.size() && GroupOf(v[end].mode) == group) end += 6;
+        programs_[group].Use();
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(start), static_cast<GLsizei>(end - start));
+        start = end;
+    }
     glBindVertexArray(0);
     glDisable(GL_BLEND);
 }

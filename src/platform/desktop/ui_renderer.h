@@ -57,7 +57,8 @@ private:
 
     const Font& font_;
     UiPainter painter_;
-    ShaderProgram program_;
+    static int GroupOf(float mode);
+    ShaderProgram programs_[3];
     GLuint vao_ = 0, vbo_ = 0, atlas_ = 0;
 };
 

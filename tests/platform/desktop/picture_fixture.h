@@ -53,6 +53,18 @@ struct Shot {
         double mean = sum / static_cast<double>(n);
         return std::sqrt(std::max(0.0, sq / static_cast<double>(n) - mean * mean));
     }
+    // Share of the pixels of a rectangle that are darker than in `other` by more than `threshold`.
+    double DarkerShare(const Shot& other, int x0, int y0, int x1, int y1, int threshold = 15) const {
+        int darker = 0, n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+                int here = rgba[i] + rgba[i + 1] + rgba[i + 2], there = other.rgba[i] + other.rgba[i + 1] + other.rgba[i + 2];
+                darker += there - here > threshold * 3;
+                ++n;
+            }
+        return n ? static_cast<double>(darker) / n : 0;
+    }
     // Share of the pixels of a rectangle that differ from `other` by more than `threshold` on a channel.
     double ChangedShare(const Shot& other, int x0, int y0, int x1, int y1, int threshold = 12) const {
         int changed = 0, n = 0;

@@ -98,8 +98,11 @@ TEST_F(PictureTest, QualityLevelsLookDifferent) {
     EnterLevel(1);
     ASSERT_EQ(QualitySettings::GetQualityLevel(), 4);
     Shot awesome = Draw("level1_q4");
-    // Shadows and the longer view change a good part of the world.
-    EXPECT_GT(awesome.ChangedShare(fast, 0, 0, 1280, 720, 8), 0.05);
+    // The truck casts a shadow only at the high level...
+    EXPECT_GT(awesome.DarkerShare(fast, 0, 360, 1280, 720), 0.01) << "no shadow on the ground";
+    EXPECT_LT(fast.DarkerShare(awesome, 0, 360, 1280, 720), 0.002);
+    // ...and the far hills that the low level leaves in the haze come out.
+    EXPECT_GT(awesome.ChangedShare(fast, 0, 150, 1280, 260), 0.1) << "the draw distance is the same";
 }
 
 TEST_F(PictureTest, TerrainWithDrawingSwitchedOffIsNotDrawn) {
