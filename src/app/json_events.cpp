@@ -15,7 +15,8 @@ void JsonEventSink::OnEvent(std::string_view ev, const std::string& fields) {
     }
     if (!fields.empty()) j.Raw(fields);
     j.End();
-    out_ << j.str() << '\n';
+    // One line at a time, so that a reader of a pipe has every event up to the moment the game stops.
+    out_ << j.str() << '\n' << std::flush;
 }
 
 }  // namespace hg

@@ -338,6 +338,7 @@ void Engine::RunFrame() {
     for (Subsystem* s : std::vector<Subsystem*>(subsystems_)) s->OnFrameEnd();
     CollectGarbage();
     store_->CommitFrame();
+    store_->WaitForPreviousFrame();
 }
 
 void Engine::RunStarts() {

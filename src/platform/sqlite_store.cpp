@@ -282,8 +282,14 @@ void SqliteStore::Queue(std::string_view key, StoreValue value) {
 }
 
 void SqliteStore::CommitFrame() {
+    previousFrameTicket_ = frameTicket_;
     if (WriterFailed() || pending_.empty()) return;
-    writer_->Submit(pending_);
+    frameTicket_ = writer_->Submit(pending_);
+}
+
+void SqliteStore::WaitForPreviousFrame() {
+    if (WriterFailed()) return;
+    writer_->WaitFor(previousFrameTicket_);
 }
 
 void SqliteStore::Flush() {

@@ -34,6 +34,7 @@ public:
     bool SetInt(std::string_view key, int32_t value) override;
     bool SetString(std::string_view key, std::string_view value) override;
     void CommitFrame() override;
+    void WaitForPreviousFrame() override;
     void Flush() override;
 
     // How many values the writer has put into the file so far (diagnostics).
@@ -51,6 +52,9 @@ private:
     StoreFileLock lock_;
     std::unique_ptr<StoreWriter> writer_;
     std::vector<StoreChange> pending_;
+    // The writer's hand-over numbers: the latest one, and the latest as of the frame before.
+    uint64_t frameTicket_ = 0;
+    uint64_t previousFrameTicket_ = 0;
     bool writing_ = true;
 };
 

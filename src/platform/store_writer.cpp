@@ -80,8 +80,9 @@ bool StoreWriter::Prepare(std::string& error) {
     return true;
 }
 
-void StoreWriter::Submit(std::vector<StoreChange>& changes) {
+uint64_t StoreWriter::Submit(std::vector<StoreChange>& changes) {
     bool asleep = false;
+    uint64_t ticket = 0;
     {
         std::lock_guard lock(mutex_);
         if (handoff_.empty()) {
@@ -89,11 +90,22 @@ void StoreWriter::Submit(std::vector<StoreChange>& changes) {
         } else {
             for (auto& change : changes) handoff_.push_back(std::move(change));
         }
+        ticket = ++submitted_;
         asleep = asleep_;
     }
     changes.clear();
     // A writer that is looking out for batches finds this one by itself, sparing the frame the wake-up.
     if (asleep) wake_.notify_one();
+    return ticket;
+}
+
+void StoreWriter::WaitFor(uint64_t ticket) {
+    if (Committed(ticket)) return;
+    std::unique_lock lock(mutex_);
+    ++waiters_;
+    wake_.notify_one();
+    flushed_.wait(lock, [&] { return Committed(ticket) || Failed(); });
+    --waiters_;
 }
 
 void StoreWriter::Flush() {
@@ -127,12 +139,15 @@ void StoreWriter::Run() {
         // Batches first, so that a flush covers everything handed over before it.
         if (!handoff_.empty()) {
             batch.swap(handoff_);
+            const uint64_t ticket = submitted_;
             lock.unlock();
             const bool written = Failed() || CommitBatch(batch);
             batch.clear();
             lastBatch = Clock::now();
             lock.lock();
             if (!written) MarkFailed();
+            committed_.store(ticket, std::memory_order_release);
+            if (waiters_ > 0) flushed_.notify_all();
             continue;
         }
         if (flushesAsked_ > flushesDone_) {

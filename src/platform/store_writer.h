@@ -31,7 +31,12 @@ public:
     ~StoreWriter();
 
     // Takes every change out of `changes`; they are committed together (with any batch still waiting).
-    void Submit(std::vector<StoreChange>& changes);
+    // Returns the hand-over's number for WaitFor.
+    uint64_t Submit(std::vector<StoreChange>& changes);
+    // Returns when hand-over `ticket` and those before it are committed (in the file, which a crash of
+    // the game does not undo), or the writer has failed. Wakes the writer if it is looking out.
+    void WaitFor(uint64_t ticket);
+    bool Committed(uint64_t ticket) const { return committed_.load(std::memory_order_acquire) >= ticket; }
     // Returns when everything submitted is on the disk, or the writer has failed.
     void Flush();
 
@@ -66,6 +71,8 @@ private:
     std::condition_variable wake_;
     std::condition_variable flushed_;
     std::vector<StoreChange> handoff_;
+    uint64_t submitted_ = 0;
+    int waiters_ = 0;
     uint64_t flushesAsked_ = 0;
     uint64_t flushesDone_ = 0;
     bool stop_ = false;
@@ -74,6 +81,8 @@ private:
     std::string failure_;
     std::atomic<bool> failed_{false};
     std::atomic<uint64_t> valuesWritten_{0};
+    // The number of the last hand-over committed (or given up on after a failure).
+    std::atomic<uint64_t> committed_{0};
     std::thread thread_;
 };
 

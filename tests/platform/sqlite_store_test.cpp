@@ -113,6 +113,18 @@ TEST_F(SqliteStoreTest, ChangesWrittenAfterTheLastFrameReachTheFileOnClose) {
     EXPECT_EQ(Open()->GetInt("LevelCompleteT"), 4);
 }
 
+TEST_F(SqliteStoreTest, FramesFasterThanTheDiskWaitUntilThePreviousFrameIsInTheFile) {
+    auto store = SqliteStore::Open(path_, Logger());
+    ASSERT_NE(store, nullptr);
+    // Back to back, as a headless run plays them: the writer never gets ahead by itself.
+    for (int32_t frame = 1; frame <= 200; ++frame) {
+        store->SetInt("frame", frame);
+        store->CommitFrame();
+        store->WaitForPreviousFrame();
+        EXPECT_GE(store->ValuesWritten(), static_cast<uint64_t>(frame - 1)) << "after frame " << frame;
+    }
+}
+
 TEST_F(SqliteStoreTest, CreatesItsFolderAndAFileOnlyTheOwnerMayRead) {
     Open();
     struct stat st {};
