@@ -195,14 +195,12 @@ void PhysicsWorld::Impl::RebuildBody(BodyRec& body) {
     Collider* first = body.FirstLivePart();
     bt.setFriction(Friction(first ? first->friction : 0.7f));
     bt.setRestitution(first ? std::clamp(first->restitution, 0.0f, 1.0f) : 0.0f);
-    if (solid) {
-        // Fast small bodies sweep a sphere so they cannot pass through the ground in one step.
-        btVector3 aabbMin, aabbMax;
-        compound->getAabb(btTransform::getIdentity(), aabbMin, aabbMax);
-        btVector3 extent = aabbMax - aabbMin;
-        btScalar smallest = std::min({extent.x(), extent.y(), extent.z()});
-        bt.setCcdMotionThreshold(smallest * btScalar(0.4));
-        bt.setCcdSweptSphereRadius(smallest * btScalar(0.3));
+    // Bullet sweeps only convex shapes; the world sweeps a sphere inside the body for it (GuardFastBodies).
+    body.sweepRadius = 0;
+    for (const auto& shape : shapes) {
+        btVector3 half = static_cast<const btBoxShape&>(*shape).getHalfExtentsWithMargin();
+        btScalar thinnest = std::min({half.x(), half.y(), half.z()});
+        body.sweepRadius = body.sweepRadius > 0 ? std::min(body.sweepRadius, thinnest) : thinnest;
     }
     if (body.rig) RefreshWheelMounts(*body.rig);
     btTransform pose = body.BodyFromObject(objectPose);

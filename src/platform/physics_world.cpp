@@ -283,6 +283,7 @@ void PhysicsWorld::Impl::Step(float dt) {
     ProcessPending();
     SyncIn();
     UpdateRigs(dt);
+    GuardFastBodies(dt);
     world->stepSimulation(dt, 0, dt);
     SyncOut();
     CollectPairs();
@@ -439,6 +440,31 @@ void PhysicsWorld::Impl::SyncGround(GroundRec& g) {
         world->removeCollisionObject(g.co.get());
     }
     g.inWorld = live;
+}
+
+void PhysicsWorld::Impl::GuardFastBodies(float dt) {
+    for (auto& b : bodies) {
+        if (!b->inWorld || !b->dynamic() || b->sweepRadius <= 0) continue;
+        btRigidBody& rb = *b->body;
+        btVector3 gravityStep = rb.getGravity() * dt;
+        btVector3 v = rb.getLinearVelocity() + gravityStep;
+        btVector3 motion = v * dt;
+        if (motion.length2() <= b->sweepRadius * b->sweepRadius) continue;
+        btSphereShape probe(b->sweepRadius);
+        btTransform from(btQuaternion::getIdentity(), rb.getCenterOfMassPosition());
+        btTransform to(btQuaternion::getIdentity(), from.getOrigin() + motion);
+        btCollisionWorld::ClosestConvexResultCallback hit(from.getOrigin(), to.getOrigin());
+        hit.m_collisionFilterGroup = kGroupBody;
+        hit.m_collisionFilterMask = kGroupScenery;
+        world->convexSweepTest(&probe, from, to, hit);
+        if (!hit.hasHit()) continue;
+        // Arrive at the surface this step: the part of the motion into it is cut short, the rest kept.
+        btVector3 n = hit.m_hitNormalWorld;
+        btScalar into = v.dot(n);
+        if (into >= 0) continue;
+        v -= n * (into * (1 - hit.m_closestHitFraction));
+        rb.setLinearVelocity(v - gravityStep);
+    }
 }
 
 void PhysicsWorld::Impl::SyncOut() {

@@ -97,6 +97,8 @@ struct BodyRec : PhysObject {
     Vec3 comSeen{};
     bool shapeDirty = true;
     bool activeSeen = false;
+    // Radius of the sphere swept ahead of a fast body so it cannot pass through the ground.
+    btScalar sweepRadius = 0;
 
     bool dynamic() const { return !rb->isKinematic; }
     // Body frame (centre of mass) from the object's pose, and back.
@@ -257,6 +259,7 @@ public:
     void SyncGround(GroundRec& g);
     void SyncOut();
     void SetBodyPose(BodyRec& body, const btTransform& objectPose, bool atRest);
+    void GuardFastBodies(float dt);
 
     // --- vehicles (vehicle_rig.cpp)
     void UpdateRigs(float dt);

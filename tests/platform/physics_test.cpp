@@ -233,6 +233,30 @@ TEST_F(PhysicsTest, ColliderPartsFollowTheirBodyAndBadGroundIsRefused) {
     EXPECT_LT(engine.FindByName("Crate")->transform().position().y, 0.0f) << "no ground: it falls";
 }
 
+TEST_F(PhysicsTest, ABoxBecomesPartOfABodyAddedToItLater) {
+    FlatGround();
+    GameObject& crate = engine.CreateObject("Crate");
+    crate.transform().SetPosition({0, 5, 0});
+    crate.AddComponent<BoxCollider>(Vec3{1, 1, 1}, false);
+    Frames(10);
+    EXPECT_EQ(PhysicsWorld::Of(engine)->counts().scenery, 1u);
+    crate.AddComponent<Rigidbody>().mass = 10;
+    Frames(120);
+    EXPECT_EQ(PhysicsWorld::Of(engine)->counts().scenery, 0u);
+    EXPECT_NEAR(crate.transform().position().y, 0.5f, 0.05f) << "it fell and rests on the ground";
+}
+
+TEST_F(PhysicsTest, FastFallingBodiesDoNotPassThroughTheGround) {
+    FlatGround();
+    for (float speed : {30.0f, 80.0f, 200.0f}) {
+        GameObject& c = Crate("Falling", {0, 12, 0}, 50);
+        c.GetComponent<Rigidbody>()->velocity = {0, -speed, 0};
+        Frames(60);
+        EXPECT_GT(c.transform().position().y, 0.2f) << "at " << speed << " m/s";
+        engine.Destroy(c);
+    }
+}
+
 TEST(PhysicsDeterminism, TwoRunsOfTheSameSceneEndAlike) {
     auto run = [](std::vector<Note>& notes) {
         Engine e;
