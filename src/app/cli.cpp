@@ -13,6 +13,7 @@
 #include "app/recorder.h"
 #include "app/scenario.h"
 #include "platform/config.h"
+#include "platform/level_check.h"
 #include "platform/level_data.h"
 #include "platform/vehicle_table.h"
 
@@ -86,24 +87,6 @@ bool LoadConfiguration(const CliOptions& o, std::string& error) {
     if (!LoadConfigFile(path, config, error)) return false;
     SetConfig(std::move(config));
     return true;
-}
-
-int CheckLevels() {
-    int faults = 0;
-    for (int n = 1; n <= kLevelCount; ++n) {
-        LevelLoadResult r = LoadLevelFile(LevelFilePath(n), n);
-        if (r.ok) {
-            std::cout << "level " << n << ": ok";
-            if (!r.level.title.empty()) std::cout << " (" << r.level.title << ")";
-            std::cout << '\n';
-        } else {
-            std::cout << "level " << n << ": " << r.error << '\n';
-            ++faults;
-        }
-    }
-    std::cout << (faults == 0 ? "all levels are fine" : std::to_string(faults) + " level file(s) need fixing")
-              << '\n';
-    return faults == 0 ? 0 : 1;
 }
 
 int RunScenario(const CliOptions& o) {
@@ -185,7 +168,7 @@ int RunHaulage(const CliOptions& o) {
         SetLevelDataDir(DataDir());
         SetVehicleDataDir(DataDir());
     }
-    if (o.checkLevels) return CheckLevels();
+    if (o.checkLevels) return ReportLevelChecks(std::cout);
     if (!o.recordPath.empty() && o.scenario.empty()) return Refuse("--record without --scenario is not available yet");
     if (!o.screenshotPath.empty()) return Refuse("--screenshot is not available yet");
     std::string error;
