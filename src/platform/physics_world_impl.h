@@ -184,6 +184,7 @@ struct VehicleRig {
     float driveRadius = 0.55f;
     float brakeShare = 0;          // a truck's brake this step, 0..1 (its trailer brakes along)
     bool holding = false;          // standing still on its brakes
+    bool parked = true;            // stopped without throttle: the brakes stay on
     btVector3 pushed{0, 0, 0};     // the force put on the body this step besides the wheels
     bool legsDown = true;
     bool inWorld = false;
@@ -281,6 +282,9 @@ public:
     void Teleport(GameObject& object, Vec3 position, Quat rotation);
     void TeleportBody(BodyRec& body, const btTransform& objectPose);
     std::vector<BodyRec*> RidersOn(const BodyRec& body) const;
+    // The highest heightfield under a point (found false when none is).
+    float GroundHeight(float x, float z, bool& found) const;
+    void LiftOutOfGround(const BodyRec& body, btTransform& objectPose) const;
 
     // --- notifications (physics_events.cpp)
     void CollectPairs();

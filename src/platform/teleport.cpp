@@ -32,7 +32,60 @@ void PlaceObject(GameObject& object, const btTransform& pose) {
     object.transform().SetRotation(ToQuat(pose.getRotation()));
 }
 
+// The lowest point of a body in its object's frame: its shape, or a vehicle's wheels at rest.
+btScalar LowestPoint(const BodyRec& body) {
+    btScalar lowest = 0;
+    if (body.shape && body.shape->getNumChildShapes() > 0) {
+        btVector3 lo, hi;
+        btTransform shapeInObject(btQuaternion::getIdentity(), ToBt(body.comSeen));
+        body.shape->getAabb(shapeInObject, lo, hi);
+        lowest = lo.y();
+    }
+    if (body.rig)
+        for (int i = 0; i < body.rig->vehicle->getNumWheels(); ++i) {
+            const btWheelInfo& w = body.rig->vehicle->getWheelInfo(i);
+            btScalar bottom = w.m_chassisConnectionPointCS.y() + body.comSeen.y - w.m_suspensionRestLength1 - w.m_wheelsRadius;
+            lowest = std::min(lowest, bottom);
+        }
+    return lowest;
+}
+
 }  // namespace
+
+float PhysicsWorld::Impl::GroundHeight(float x, float z, bool& found) const {
+    float best = 0;
+    found = false;
+    for (const auto& g : grounds) {
+        // Active is enough: a ground made this frame has not joined Bullet yet.
+        if (!g->object->activeInHierarchy()) continue;
+        const Terrain& t = *g->terrain;
+        Vec3 corner = t.gameObject().transform().position();
+        if (x < corner.x || z < corner.z || x > corner.x + t.size.x || z > corner.z + t.size.z) continue;
+        float h = corner.y + t.SampleHeight(x, z);
+        if (!found || h > best) best = h;
+        found = true;
+    }
+    return best;
+}
+
+void PhysicsWorld::Impl::LiftOutOfGround(const BodyRec& body, btTransform& objectPose) const {
+    // Put under a heightfield a body would fall for ever: it is lifted to stand on it instead.
+    btScalar lowest = LowestPoint(body);
+    btScalar lift = 0;
+    const btVector3 corners[] = {{-1, 0, -1}, {1, 0, -1}, {-1, 0, 1}, {1, 0, 1}, {0, 0, 0}};
+    btVector3 lo(0, 0, 0), hi(0, 0, 0);
+    if (body.shape && body.shape->getNumChildShapes() > 0)
+        body.shape->getAabb(btTransform(btQuaternion::getIdentity(), ToBt(body.comSeen)), lo, hi);
+    for (const btVector3& c : corners) {
+        btVector3 local((c.x() < 0 ? lo.x() : (c.x() > 0 ? hi.x() : 0)), lowest,
+                        (c.z() < 0 ? lo.z() : (c.z() > 0 ? hi.z() : 0)));
+        btVector3 at = objectPose * local;
+        bool found = false;
+        float ground = GroundHeight(static_cast<float>(at.x()), static_cast<float>(at.z()), found);
+        if (found) lift = std::max(lift, static_cast<btScalar>(ground) - at.y());
+    }
+    if (lift > 0) objectPose.getOrigin() += btVector3(0, lift + btScalar(0.02), 0);
+}
 
 std::vector<BodyRec*> PhysicsWorld::Impl::RidersOn(const BodyRec& body) const {
     // Moving bodies touching this one from above (cargo on a trailer bed) at the last step.
@@ -79,6 +132,7 @@ void PhysicsWorld::Impl::Teleport(GameObject& object, Vec3 position, Quat rotati
     }
     // A hitched trailer moved on its own lets go of its truck.
     if (body->rig && body->rig->trailer && body->rig->hitch) Unhitch(*body->rig);
+    LiftOutOfGround(*body, target);
     TeleportBody(*body, target);
     if (!body->rig || !body->rig->truck) return;
     // The truck's trailer comes along, straight behind it with the kingpin on the fifth wheel.
@@ -91,6 +145,7 @@ void PhysicsWorld::Impl::Teleport(GameObject& object, Vec3 position, Quat rotati
             btVector3 pinLocal = CurrentObjectPose(*rig->body).inverse() * PointOf(*kingpin);
             trailerPose.setOrigin(PointOf(*fifthWheel) - trailerPose.getBasis() * pinLocal);
         }
+        LiftOutOfGround(*rig->body, trailerPose);
         TeleportBody(*rig->body, trailerPose);
         rig->pull = 1;
         rig->hitch->setFrames(rig->hitch->getFrameOffsetA(), btTransform(btQuaternion::getIdentity(), rig->pullTo));

@@ -212,13 +212,18 @@ void PhysicsWorld::Impl::UpdateTruck(VehicleRig& rig, float dt) {
             braking = std::max(braking, -throttle);
         else
             drive = -push * -throttle * kReversePush * Limiter(-kmh, Clean(vc.reverseTopSpeed, 0, 200));
-    } else if (std::fabs(kmh) < kHoldBelowKmh) {
-        braking = 1;
     }
+    // Once stopped without throttle, the truck stays on its brakes until the throttle is used again
+    // (a bump or a landing does not let it roll off).
+    if (std::fabs(throttle) > 0.01f)
+        rig.parked = false;
+    else if (std::fabs(kmh) < kHoldBelowKmh)
+        rig.parked = true;
+    if (rig.parked) braking = 1;
     // Rolling downhill past the top speed, the engine holds back.
     if (kmh > topKmh + 1) braking = std::max(braking, std::min(0.5f, (kmh - topKmh - 1) / 20.0f));
     if (braking > 0.01f) drive = 0;
-    rig.holding = braking >= 0.99f && std::fabs(kmh) < kHoldBelowKmh;
+    rig.holding = rig.parked || (braking >= 0.99f && std::fabs(kmh) < kHoldBelowKmh);
 
     int driven = 0;
     for (int i = 0; i < rig.roadWheels; ++i) driven += rig.wheels[static_cast<size_t>(i)].driven ? 1 : 0;

@@ -197,6 +197,22 @@ TEST_F(VehicleTest, TeleportingTheTruckBringsItsTrailerAndCargoAlongAtRest) {
     EXPECT_GT(crate.transform().position().y, 1.5f) << "and stays there";
 }
 
+TEST_F(VehicleTest, ATeleportIntoTheGroundStandsTheTruckOnItInstead) {
+    Ground(10, -30);
+    GameObject& truck = Truck();
+    engine.RunFrame();
+    TeleportObject(truck, {0, -5, 40}, 0);
+    float ground = std::tan(10 * kDegToRad) * 70;
+    EXPECT_GT(truck.transform().position().y, ground + 0.5f);
+    Seconds(2);
+    Vec3 at = truck.transform().position();
+    EXPECT_NEAR(at.z, 40.0f, 0.5f);
+    EXPECT_NEAR(at.y, std::tan(10 * kDegToRad) * (at.z + 30), kTruckRideHeight + 0.2f) << "standing on its wheels";
+    EXPECT_EQ(Controller(truck).wheelsOnGround(), 6);
+    TeleportObject(truck, {0, ground + 20, 40}, 0);
+    EXPECT_NEAR(truck.transform().position().y, ground + 20, 1e-3f) << "above the ground, exactly where asked";
+}
+
 TEST_F(VehicleTest, TeleportingAHitchedTrailerAloneLetsItGo) {
     Ground();
     GameObject& truck = Truck();
