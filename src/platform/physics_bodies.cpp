@@ -10,13 +10,14 @@ namespace hg {
 namespace {
 
 constexpr float kMinHalfExtent = 0.005f;
+constexpr float kMaxHalfExtent = 50000.0f;
 constexpr float kMaxMass = 1e7f;
 
 btVector3 HalfExtents(const BoxCollider& box) {
     Vec3 s = box.gameObject().transform().lossyScale();
     auto half = [](float size, float scale) {
         float h = std::fabs(size * scale) * 0.5f;
-        return std::isfinite(h) ? std::max(h, kMinHalfExtent) : kMinHalfExtent;
+        return std::isfinite(h) ? std::clamp(h, kMinHalfExtent, kMaxHalfExtent) : kMinHalfExtent;
     };
     return {half(box.size.x, s.x), half(box.size.y, s.y), half(box.size.z, s.z)};
 }
@@ -142,7 +143,9 @@ void PhysicsWorld::Impl::RebuildBody(BodyRec& body) {
     if (wasIn) ExtractBody(body);
     // Keep the object where it is while the centre of mass moves.
     btTransform objectPose = body.body ? body.ObjectFromBody(body.body->getWorldTransform()) : WorldPose(*body.object);
+    body.comAsked = rb.centerOfMass;
     body.comSeen = IsFinite(rb.centerOfMass) ? rb.centerOfMass : Vec3{};
+    body.scaleSeen = body.object->transform().lossyScale();
     body.massSeen = rb.mass;
     body.kinematicSeen = rb.isKinematic;
     body.gravitySeen = rb.useGravity;
@@ -285,6 +288,8 @@ void PhysicsWorld::Impl::BuildTriggerShape(TriggerRec& t) {
     t.co->setCollisionShape(t.shape.get());
     t.center = t.box->center;
     t.size = t.box->size;
+    t.scale = t.object->transform().lossyScale();
+    t.scaleStamp = PoseStamp(*t.object);
     t.colliderVersion = t.box->version();
     if (wasIn) world->addCollisionObject(t.co.get(), t.owner ? kGroupRider : kGroupZone, t.owner ? kMaskRider : kMaskZone);
 }
@@ -296,6 +301,7 @@ void PhysicsWorld::Impl::BuildSceneryShape(SceneryRec& s) {
     s.co->setCollisionShape(s.shape.get());
     s.center = s.box->center;
     s.size = s.box->size;
+    s.scale = s.object->transform().lossyScale();
     s.colliderVersion = s.box->version();
     if (wasIn) world->addCollisionObject(s.co.get(), kGroupScenery, kMaskScenery);
 }

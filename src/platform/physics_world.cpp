@@ -321,14 +321,17 @@ void PhysicsWorld::Impl::SetBodyPose(BodyRec& body, const btTransform& objectPos
 void PhysicsWorld::Impl::SyncBody(BodyRec& body) {
     Rigidbody& rb = *body.rb;
     bool active = body.object->activeInHierarchy();
-    bool physicsChanged = rb.mass != body.massSeen || rb.isKinematic != body.kinematicSeen ||
-                          rb.useGravity != body.gravitySeen || rb.drag != body.dragSeen ||
-                          rb.angularDrag != body.angularDragSeen || !(rb.centerOfMass == body.comSeen);
+    bool physicsChanged = !SameBits(rb.mass, body.massSeen) || rb.isKinematic != body.kinematicSeen ||
+                          rb.useGravity != body.gravitySeen || !SameBits(rb.drag, body.dragSeen) ||
+                          !SameBits(rb.angularDrag, body.angularDragSeen) || !SameBits(rb.centerOfMass, body.comAsked);
+    uint64_t stamp = PoseStamp(*body.object);
+    // Scale is baked into the shapes: a rescaled body is rebuilt.
+    if (stamp != body.stamp && !SameBits(body.object->transform().lossyScale(), body.scaleSeen)) body.shapeDirty = true;
     for (BodyPart& part : body.parts) {
         bool live = part.box->enabled() && part.box->gameObject().activeInHierarchy();
-        uint64_t stamp = PoseStamp(part.box->gameObject(), body.object);
-        if (live != part.live || stamp != part.stamp || part.box->version() != part.colliderVersion ||
-            !(part.box->center == part.center) || !(part.box->size == part.size))
+        uint64_t partStamp = PoseStamp(part.box->gameObject(), body.object);
+        if (live != part.live || partStamp != part.stamp || part.box->version() != part.colliderVersion ||
+            !SameBits(part.box->center, part.center) || !SameBits(part.box->size, part.size))
             body.shapeDirty = true;
     }
     if (body.shapeDirty || physicsChanged) RebuildBody(body);
@@ -343,7 +346,7 @@ void PhysicsWorld::Impl::SyncBody(BodyRec& body) {
     }
     if (!body.inWorld) return;
 
-    uint64_t stamp = PoseStamp(*body.object);
+    stamp = PoseStamp(*body.object);
     if (stamp != body.stamp || rb.teleportPending) {
         btTransform pose = WorldPose(*body.object);
         if (IsFinite(body.object->transform().position()) && IsFinite(body.object->transform().rotation()))
@@ -366,7 +369,8 @@ void PhysicsWorld::Impl::SyncBody(BodyRec& body) {
 void PhysicsWorld::Impl::SyncScenery(SceneryRec& s) {
     bool live = s.box->enabled() && s.object->activeInHierarchy();
     uint64_t stamp = PoseStamp(*s.object);
-    bool reshaped = !(s.box->center == s.center) || !(s.box->size == s.size);
+    bool reshaped = !SameBits(s.box->center, s.center) || !SameBits(s.box->size, s.size) ||
+                    (stamp != s.stamp && !SameBits(s.object->transform().lossyScale(), s.scale));
     if (reshaped) BuildSceneryShape(s);
     if (stamp != s.stamp || reshaped) {
         s.stamp = stamp;
@@ -387,7 +391,12 @@ void PhysicsWorld::Impl::SyncScenery(SceneryRec& s) {
 
 void PhysicsWorld::Impl::SyncTrigger(TriggerRec& t) {
     bool live = t.box->enabled() && t.object->activeInHierarchy() && (!t.owner || t.owner->inWorld);
-    bool reshaped = !(t.box->center == t.center) || !(t.box->size == t.size);
+    bool rescaled = false;
+    if (uint64_t chain = PoseStamp(*t.object); chain != t.scaleStamp) {
+        t.scaleStamp = chain;
+        rescaled = !SameBits(t.object->transform().lossyScale(), t.scale);
+    }
+    bool reshaped = rescaled || !SameBits(t.box->center, t.center) || !SameBits(t.box->size, t.size);
     if (reshaped) BuildTriggerShape(t);
     if (t.owner) {
         uint64_t stamp = PoseStamp(*t.object, t.owner->object);

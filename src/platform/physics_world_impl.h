@@ -7,6 +7,7 @@
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -39,6 +40,12 @@ inline btTransform ToBt(Vec3 p, Quat q) { return btTransform(ToBt(Quat::Normaliz
 // The rigid pose of an object in the world (scale is baked into the shapes).
 inline btTransform WorldPose(const GameObject& o) { return ToBt(o.transform().position(), o.transform().rotation()); }
 
+// Exact sameness, NaN included: a field the world has seen is not "changed" again every step.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
 bool IsFinite(Vec3 v);
 bool IsFinite(Quat q);
 // Changes whenever the object or one of its parents (up to, not including, `stopAt`) is moved.
@@ -64,7 +71,7 @@ struct BodyPart {
     BoxCollider* box = nullptr;
     uint32_t colliderVersion = 0;
     uint64_t stamp = 0;
-    Vec3 center{}, size{};
+    Vec3 center{}, size{}, scale{1, 1, 1};
     bool live = false;
 };
 
@@ -94,7 +101,9 @@ struct BodyRec : PhysObject {
     float massSeen = 0;
     bool kinematicSeen = false, gravitySeen = true;
     float dragSeen = 0, angularDragSeen = 0;
-    Vec3 comSeen{};
+    Vec3 comSeen{};    // as used (a bad value reads as the object's origin)
+    Vec3 comAsked{};   // as the component had it
+    Vec3 scaleSeen{1, 1, 1};
     bool shapeDirty = true;
     bool activeSeen = false;
     // Radius of the sphere swept ahead of a fast body so it cannot pass through the ground.
@@ -121,7 +130,7 @@ struct SceneryRec : PhysObject {
     std::unique_ptr<btBoxShape> shape;
     uint64_t stamp = 0;
     uint32_t colliderVersion = 0;
-    Vec3 center{}, size{};
+    Vec3 center{}, size{}, scale{1, 1, 1};
 };
 
 // A trigger volume: fixed (a zone) or riding on a body (an attach point).
@@ -135,8 +144,9 @@ struct TriggerRec : PhysObject {
     // For a rider: its pose in the owner object's frame.
     btTransform local = btTransform::getIdentity();
     uint64_t stamp = 0;
+    uint64_t scaleStamp = 0;  // the whole chain's stamp when the scale was read
     uint32_t colliderVersion = 0;
-    Vec3 center{}, size{};
+    Vec3 center{}, size{}, scale{1, 1, 1};
 };
 
 struct GroundRec : PhysObject {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -255,6 +256,35 @@ TEST_F(PhysicsTest, FastFallingBodiesDoNotPassThroughTheGround) {
         EXPECT_GT(c.transform().position().y, 0.2f) << "at " << speed << " m/s";
         engine.Destroy(c);
     }
+}
+
+TEST_F(PhysicsTest, BadNumbersFromScriptsNeitherCrashNorStickAround) {
+    FlatGround();
+    const float nan = std::nanf("");
+    GameObject& crate = Crate("Crate", {0, 2, 0});
+    Rigidbody& rb = *crate.GetComponent<Rigidbody>();
+    rb.mass = nan;
+    rb.centerOfMass = {nan, 0, 0};
+    rb.velocity = {nan, 1, 0};
+    GameObject& zone = CreateZone(engine, "Zone", "Untagged", {0, 0, 0}, {nan, -3, 1e30f});
+    zone.AddComponent<Recorder>(&log);
+    Frames(30);
+    crate.transform().SetPosition({nan, 5, 0});
+    Frames(90);
+    Vec3 p = crate.transform().position();
+    EXPECT_TRUE(std::isfinite(p.y));
+    EXPECT_NEAR(p.y, 0.5f, 0.05f) << "it still rests on the ground";
+}
+
+TEST_F(PhysicsTest, AZoneGrowsWithItsObject) {
+    GameObject& zone = CreateZone(engine, "Zone", "Untagged", {0, 0, 0}, {1, 1, 1});
+    zone.AddComponent<Recorder>(&log);
+    Sled({3, 0, 0});
+    Frames(5);
+    EXPECT_TRUE(log.empty());
+    zone.transform().SetLocalScale({10, 1, 1});
+    Frames(5);
+    EXPECT_EQ(Count(log, "Zone: enter Hull"), 1);
 }
 
 TEST(PhysicsDeterminism, TwoRunsOfTheSameSceneEndAlike) {
