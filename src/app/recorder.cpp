@@ -1,7 +1,9 @@
 // Writing a session's inputs as a scenario, with the frames between them.
 #include "app/recorder.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <ostream>
@@ -26,6 +28,12 @@ std::string NumberText(double d) {
     while (!text.empty() && text.back() == '0') text.pop_back();
     if (!text.empty() && text.back() == '.') text.pop_back();
     return text;
+}
+
+// `drive` takes -1 to 1 on each axis; the vehicle input clamps what lies beyond and reads a value
+// that is not a number as 0, so the recording does the same.
+float DriveAxis(float v) {
+    return std::isfinite(v) ? std::clamp(v, -1.0f, 1.0f) : 0.0f;
 }
 
 bool IsAdsSetting(const ScenarioCommand& c) {
@@ -59,7 +67,8 @@ void Recorder::WriteHeader(const RecordingSetup& setup) {
         out_ << "# Store: the session began with a fresh store in memory; replay without --store.\n";
     else
         out_ << "# Store: the session began with the store file " << OneLine(setup.storePath)
-             << "; replay with --store on a copy of that file as it was then.\n";
+             << "; replay with --store on that path after putting back a copy of the file as it was then\n"
+                "# (copy it before recording; the store's messages name its path).\n";
     out_.flush();
 }
 
@@ -91,6 +100,9 @@ bool Recorder::Key(std::string_view key) {
 }
 
 void Recorder::Drive(float throttle, float steer, float brake) {
+    throttle = DriveAxis(throttle);
+    steer = DriveAxis(steer);
+    brake = DriveAxis(brake);
     if (throttle == held_.throttle && steer == held_.steer && brake == held_.brake) return;
     held_ = {throttle, steer, brake};
     Write(held_);

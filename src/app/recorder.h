@@ -28,8 +28,9 @@
 // same two frames on replay: a press acts there at once, a drive or the back key from the next
 // frame on, just as they did in the session.
 //
-// The store's contents are not recorded. A replay starts from a fresh store in memory, or from a
-// --store file in the state the recorded session found it in (copy the file before recording).
+// The store's contents are not recorded. A replay starts from a fresh store in memory, or from the
+// --store file in the state the recorded session found it in: copy the file before recording and put
+// the copy back at the same path before replaying (the store's log lines name its path).
 #include <cstdint>
 #include <fstream>
 #include <iosfwd>

@@ -121,34 +121,55 @@ bool InTrucksReach(const LevelZone& z, const LevelCheckLimits& limits) {
     return Bottom(z) < limits.vehicleHeight && Top(z) > 0.0f;
 }
 
-// The way the player drives: from the truck's start to the trailer, onto the route where it
-// passes the trailer, along it to its end and into the parking zone.
-std::vector<Vec2> Way(const LevelData& level) {
-    Vec2 trailer = Ground2(level.trailerStart.position);
-    std::vector<Vec2> way{Ground2(level.truckStart.position), trailer};
-    const std::vector<Vec2>& route = level.route;
-    size_t next = route.size();
-    float best = kFar;
-    Vec2 joint{};
+// Where a place meets the route: the nearest point of it, on segment `segment` at `t` of its length.
+struct RoutePoint {
+    Vec2 at;
+    size_t segment = 0;
+    float t = 0;
+};
+
+RoutePoint Nearest(const std::vector<Vec2>& route, Vec2 p) {
+    RoutePoint best{route.front()};
+    float bestDistance = kFar;
     for (size_t i = 0; i + 1 < route.size(); ++i) {
         Vec2 a = route[i], b = route[i + 1];
         float dx = b.x - a.x, dz = b.y - a.y, len2 = dx * dx + dz * dz;
-        float t = len2 > 1e-6f
-                      ? std::clamp(((trailer.x - a.x) * dx + (trailer.y - a.y) * dz) / len2, 0.0f, 1.0f)
-                      : 0.0f;
-        Vec2 p{a.x + dx * t, a.y + dz * t};
-        float d = std::hypot(p.x - trailer.x, p.y - trailer.y);
-        if (d < best) {
-            best = d;
-            joint = p;
-            next = i + 1;
+        float t = len2 > 1e-6f ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dz) / len2, 0.0f, 1.0f) : 0.0f;
+        Vec2 q{a.x + dx * t, a.y + dz * t};
+        float d = std::hypot(q.x - p.x, q.y - p.y);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = {q, i, t};
         }
     }
-    if (next < route.size()) {
-        way.push_back(joint);
-        way.insert(way.end(), route.begin() + static_cast<std::ptrdiff_t>(next), route.end());
-    }
-    way.push_back(Ground2(level.parking.center));
+    return best;
+}
+
+// Follows the route from one of its points to another, in whichever direction that is.
+void FollowRoute(const std::vector<Vec2>& route, RoutePoint from, RoutePoint to, std::vector<Vec2>& way) {
+    bool ahead = to.segment > from.segment || (to.segment == from.segment && to.t >= from.t);
+    if (ahead)
+        for (size_t i = from.segment + 1; i <= to.segment; ++i) way.push_back(route[i]);
+    else
+        for (size_t i = from.segment; i > to.segment; --i) way.push_back(route[i]);
+    way.push_back(to.at);
+}
+
+// The way the player drives: from the truck's start onto the route, along it to where it passes
+// the trailer, out to the trailer and back, along the route to its end and into the parking zone.
+std::vector<Vec2> Way(const LevelData& level) {
+    const std::vector<Vec2>& route = level.route;
+    Vec2 truck = Ground2(level.truckStart.position), trailer = Ground2(level.trailerStart.position);
+    Vec2 parking = Ground2(level.parking.center);
+    if (route.size() < 2) return {truck, trailer, parking};
+    RoutePoint start = Nearest(route, truck), hitch = Nearest(route, trailer);
+    RoutePoint end{route.back(), route.size() - 2, 1.0f};
+    std::vector<Vec2> way{truck, start.at};
+    FollowRoute(route, start, hitch, way);
+    way.push_back(trailer);
+    way.push_back(hitch.at);
+    FollowRoute(route, hitch, end, way);
+    way.push_back(parking);
     return way;
 }
 

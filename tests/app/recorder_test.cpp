@@ -111,6 +111,8 @@ TEST(Recorder, InputsLandBetweenTheFramesTheyCameBetween) {
         r.FrameAdvanced();
         r.Drive(0.5f, -1, 0);
         EXPECT_TRUE(r.Key("back"));
+        // Beyond the range the vehicle input clamps, and reads no number as 0: the line says so.
+        r.Drive(2, std::nanf(""), -1.5f);
         EXPECT_FALSE(r.Key("home"));
         EXPECT_FALSE(r.Ads("banner.top fill"));
         r.Slider("EngineSlider", 0.25f);
@@ -121,7 +123,7 @@ TEST(Recorder, InputsLandBetweenTheFramesTheyCameBetween) {
     }
     EXPECT_EQ(Commands(text.str()),
               "ads primary.interstitial fill\nstart\nframes 3\npress OnSetting\ndrive 1 0 0\nframes 2\n"
-              "drive 0.5 -1 0\nkey back\nslider EngineSlider 0.25\ncall PlayUI.OnWhichButton "
+              "drive 0.5 -1 0\nkey back\ndrive 1 0 -1\nslider EngineSlider 0.25\ncall PlayUI.OnWhichButton "
               "HornMusic\nframes 2\n");
 }
 
@@ -288,6 +290,8 @@ TEST(RecordAndReplay, ASessionDrivenThroughTheRecorderApiReplaysTheSame) {
         engine.FindByName("EngineSlider")->GetComponent<Slider>()->SetValue(0.4f);
         recorder.Slider("EngineSlider", 0.4f);
         frames(13, 0.25f, -1);
+        // A control that asks for more than full throttle or lock.
+        frames(6, 1.5f, -2);
         engine.PressBackKeyNextFrame();
         recorder.Key("back");
         frames(5, 0, 0);
@@ -351,6 +355,37 @@ TEST_F(RecordBinary, TheRecordingOfAScenarioReplaysToTheSameEvents) {
     ASSERT_EQ(Run("--headless --fps 30 --scenario " + ShellQuote(recording.string()), out2, err2), 0) << err2;
     EXPECT_FALSE(out1.empty());
     EXPECT_EQ(out2, out1);
+}
+
+TEST_F(RecordBinary, AReplayOnTheStoreFileAsTheSessionFoundItPrintsTheSame) {
+    fs::path store = dir / "progress.db", copy = dir / "copy.db", earlier = dir / "earlier.scn",
+             session = dir / "session.scn", recording = dir / "recorded.scn";
+    std::ofstream(earlier) << "store TotalMoney int 4000\nstore Sound int 1\nstart\nrun 1.5\nquit\n";
+    std::ofstream(session)
+        << "start\nrun 1.5\npress OnMainPlayButton\nrun 1\npress OnBuyTruck\nrun 0.5\ndump\nquit\n";
+    std::string out, err, recorded, replayed;
+    ASSERT_EQ(Run("--headless --store " + ShellQuote(store.string()) + " --scenario " +
+                      ShellQuote(earlier.string()),
+                  out, err),
+              0)
+        << err;
+    fs::copy_file(store, copy);
+    ASSERT_EQ(Run("--headless --store " + ShellQuote(store.string()) + " --scenario " +
+                      ShellQuote(session.string()) + " --record " + ShellQuote(recording.string()),
+                  recorded, err),
+              0)
+        << err;
+    EXPECT_NE(ReadAll(recording).find("store file " + store.string()), std::string::npos);
+    // The earlier state goes back where the session found it: the store's messages name its path.
+    fs::copy_file(copy, store, fs::copy_options::overwrite_existing);
+    ASSERT_EQ(Run("--headless --store " + ShellQuote(store.string()) + " --scenario " +
+                      ShellQuote(recording.string()),
+                  replayed, err),
+              0)
+        << err;
+    EXPECT_NE(recorded.find("\"TotalMoney\":4000"), std::string::npos)
+        << "the session saw the earlier run's store";
+    EXPECT_EQ(replayed, recorded);
 }
 
 TEST_F(RecordBinary, ARecordingThatWouldReplaceItsScenarioOrCannotBeCreatedIsRefused) {

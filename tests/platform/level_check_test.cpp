@@ -122,12 +122,20 @@ INSTANTIATE_TEST_SUITE_P(
                         d.gameOverZones.push_back({{5.5f, 0.5f, 10}, {10, 1, 10}, 0});
                     },
                     "route", "runs into game_over[1]"},
-        BrokenLevel{"TrailerBesideAPond",
+        // The truck leaves the road where it passes the trailer and drives out to it.
+        BrokenLevel{"PondBetweenTheRoadAndTheTrailer",
                     [](LevelData& d) {
                         d.trailerStart.position.x = 30;
-                        d.gameOverZones.push_back({{15, 0.5f, -90}, {6, 1, 6}, 0});
+                        d.gameOverZones.push_back({{15, 0.5f, -80}, {6, 1, 6}, 0});
                     },
-                    "route", "runs into game_over[1]"},
+                    "route", "runs into game_over[1] near [11.0, -80.0]"},
+        // The way follows the road to the trailer, not the straight line across the pond.
+        BrokenLevel{"TrailerFarAlongTheRoadBesideIt",
+                    [](LevelData& d) {
+                        d.trailerStart.position = {20, 1.85f, 50};
+                        d.gameOverZones.push_back({{10, 0.5f, -25}, {6, 1, 6}, 0});
+                    },
+                    "", ""},
         BrokenLevel{"SteepHillsOnTheRoad",
                     [](LevelData& d) {
                         d.terrain.hillHeight = 120;
