@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "app/game.h"
+#include "app/recorder.h"
 #include "app/scenario.h"
 #include "platform/desktop/front_end.h"
 #include "platform/desktop/png.h"
@@ -42,6 +43,19 @@ void EnterDemoLevel(Engine& engine, int level, bool& entered) {
     engine.LoadScene("PlayScene");
 }
 
+// The window's inputs, written into a recording.
+class RecordingObserver final : public desktop::InputObserver {
+public:
+    explicit RecordingObserver(Recorder& r) : recorder_(r) {}
+    void Pressed(std::string_view button) override { recorder_.Press(button); }
+    void SliderSet(std::string_view slider, float value) override { recorder_.Slider(slider, value); }
+    void BackKey() override { recorder_.Key("back"); }
+    void Drive(float throttle, float steer, float brake) override { recorder_.Drive(throttle, steer, brake); }
+
+private:
+    Recorder& recorder_;
+};
+
 }  // namespace
 
 bool DesktopAvailable() { return desktop::DisplayAvailable(); }
@@ -57,13 +71,29 @@ int RunDesktop(const DesktopOptions& o) {
     fo.audioDevice = o.audioDevice;
     fo.sound = o.sound;
     std::string error, warning;
+    std::unique_ptr<RecordingFile> recording;
+    std::unique_ptr<RecordingObserver> observer;
+    if (!o.recordPath.empty()) {
+        recording = RecordingFile::Create(o.recordPath, RecordingSetup{o.fps, o.seed, o.storePath, o.configPath, ""}, error);
+        if (!recording) {
+            std::cerr << "haulage: " << error << '\n';
+            return 1;
+        }
+        // A replay closes advertisements at the next frame; so does a recorded session.
+        fo.presentAds = false;
+        observer = std::make_unique<RecordingObserver>(recording->recorder());
+        if (o.demoLevel > 0) std::cerr << "haulage: a recorded session starts on the menu; choose the level there\n";
+    }
+    const int demoLevel = recording ? 0 : o.demoLevel;
     if (!front.Open(fo, error, &warning)) {
         std::cerr << "haulage: " << error << '\n';
         return 1;
     }
     if (!warning.empty()) std::cerr << "haulage: " << warning;
+    front.SetInputObserver(observer.get());
 
     game.Start();
+    if (recording) recording->recorder().Start();
     const double frameSeconds = 1.0 / o.fps;
     const Clock::time_point start = Clock::now();
     bool demoEntered = false;
@@ -73,6 +103,7 @@ int RunDesktop(const DesktopOptions& o) {
         // Closing the window ends the app the way the back key does on the menu.
         if (!front.PumpEvents()) {
             Application::Quit();
+            if (recording) recording->recorder().Quit();
             break;
         }
         double now = std::chrono::duration<double>(Clock::now() - start).count();
@@ -85,8 +116,9 @@ int RunDesktop(const DesktopOptions& o) {
         for (int i = 0; i < static_cast<int>(due) && !engine.quitRequested(); ++i) {
             front.BeforeFrame(static_cast<float>(frameSeconds));
             game.RunFrame();
+            if (recording) recording->recorder().FrameAdvanced();
             front.AfterFrame();
-            EnterDemoLevel(engine, o.demoLevel, demoEntered);
+            EnterDemoLevel(engine, demoLevel, demoEntered);
         }
         front.Draw();
         if (!pictureTaken && engine.realTime() >= o.screenshotAt) {
@@ -100,7 +132,12 @@ int RunDesktop(const DesktopOptions& o) {
             if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(std::min(wait, frameSeconds)));
         }
     }
+    front.SetInputObserver(nullptr);
     game.Shutdown();
+    if (recording && !recording->Close(error)) {
+        std::cerr << "haulage: " << error << '\n';
+        return 1;
+    }
     return 0;
 }
 

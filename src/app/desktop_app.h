@@ -21,6 +21,9 @@ struct DesktopOptions {
     uint64_t seed = 1;
     // A level to drive straight away once the menu is up (0: stay on the menu).
     int demoLevel = 0;
+    // With a path every input of the session is recorded there as a scenario that replays it
+    // headless (advertisements then close by themselves, as they do in a scenario).
+    std::string recordPath;
     // With a path the run ends after saving a picture at `screenshotAt` seconds of real time.
     std::string screenshotPath;
     double screenshotAt = 0.0;

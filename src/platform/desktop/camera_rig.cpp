@@ -31,7 +31,7 @@ void RigMotion::Wanted(const RigTarget& t, Vec3& eye, Vec3& look) const {
     Vec3 chaseLook = t.position + ahead * 3.0f + Vec3::Up() * 1.2f;
     // Above the cab, looking back and down at the coupling and the trailer's nose.
     Vec3 backEye = t.position + ahead * kReverseAhead + Vec3::Up() * kReverseHeight;
-    Vec3 backLook = t.position - ahead * kReverseLookBack;
+    Vec3 backLook = t.position - ahead * kReverseLookBack - Vec3::Up();
     eye = Vec3::Lerp(chaseEye, backEye, blend_);
     look = Vec3::Lerp(chaseLook, backLook, blend_);
 }
@@ -74,7 +74,8 @@ RigTarget CameraRig::Observe(const GameObject& truck) const {
     float along = Vec3::Dot(t.velocity, forward);
     const VehicleController* v = truck.GetComponent<VehicleController>();
     t.reversing = along < -kReversingSpeed || (v && v->throttle < -0.2f && along < 0.3f);
-    if (v && v->trailer()) return t;
+    // Pulling away from the trailer is no hitching.
+    if ((v && v->trailer()) || along > 1.0f) return t;
     // An unhitched trailer whose nose lies close behind the truck's coupling.
     Vec3 coupling = t.position - forward * 2.0f;
     for (GameObject* trailer : Engine::Current().FindGameObjectsWithTag("Trailer")) {

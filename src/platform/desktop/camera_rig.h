@@ -22,7 +22,7 @@ struct RigTarget {
 class RigMotion {
 public:
     static constexpr float kChaseDistance = 13.0f, kChaseHeight = 5.0f;
-    static constexpr float kReverseAhead = 6.0f, kReverseHeight = 9.0f, kReverseLookBack = 9.0f;
+    static constexpr float kReverseAhead = 8.0f, kReverseHeight = 11.0f, kReverseLookBack = 8.0f;
 
     void Update(const RigTarget& target, float dt);
     // Keeps the camera above the ground at its position (ground height given).

@@ -33,17 +33,17 @@ void TouchControls::SetLayout(ControlLayout layout) {
 std::vector<OnScreenControl> TouchControls::Layout() const {
     const float left = -halfWidth_ + kEdgeMargin, right = halfWidth_ - kEdgeMargin;
     std::vector<OnScreenControl> c;
-    // The pedals sit bottom right in every layout.
-    c.push_back({ControlKind::Brake, {right - 150, -250}, {110, 150}});
-    c.push_back({ControlKind::Gas, {right, -240}, {110, 170}});
+    // The pedals sit on the right in every layout, above the engine-power slider.
+    c.push_back({ControlKind::Brake, {right - 80, -125}, {100, 130}});
+    c.push_back({ControlKind::Gas, {right + 40, -115}, {100, 150}});
     switch (layout_) {
         case ControlLayout::Arrows:
-            c.push_back({ControlKind::Left, {left, -250}, {140, 140}});
-            c.push_back({ControlKind::Right, {left + 165, -250}, {140, 140}});
+            c.push_back({ControlKind::Left, {left - 30, -250}, {130, 130}});
+            c.push_back({ControlKind::Right, {left + 130, -250}, {130, 130}});
             break;
-        case ControlLayout::Wheel: c.push_back({ControlKind::Wheel, {left + 60, -200}, {260, 260}}); break;
-        case ControlLayout::Stick: c.push_back({ControlKind::Stick, {left + 40, -220}, {200, 200}}); break;
-        case ControlLayout::Tilt: c.push_back({ControlKind::TiltGauge, {left + 60, -270}, {240, 40}}); break;
+        case ControlLayout::Wheel: c.push_back({ControlKind::Wheel, {left + 30, -215}, {220, 220}}); break;
+        case ControlLayout::Stick: c.push_back({ControlKind::Stick, {left + 20, -220}, {190, 190}}); break;
+        case ControlLayout::Tilt: c.push_back({ControlKind::TiltGauge, {left + 40, -280}, {240, 36}}); break;
     }
     return c;
 }

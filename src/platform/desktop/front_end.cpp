@@ -94,7 +94,7 @@ ViewPose FrontEnd::Impl::CurrentView() const {
 
 // The on-screen driving controls show while the driving panel is in view.
 bool FrontEnd::Impl::ControlsVisible() const {
-    if (!options.input) return false;
+    if (!options.drawControls) return false;
     GameObject* truck = engine.FindWithTag("PlayerTractor");
     if (!truck || !truck->activeInHierarchy() || engine.timeScale() < 0.001f) return false;
     if (cards && cards->Current(engine.realTime())) return false;
@@ -148,6 +148,7 @@ void FrontEnd::Draw(bool present) {
     m.ui.Begin(mapping);
     m.ui.Interface(elements, hovered);
     if (m.ControlsVisible()) {
+        m.touch.SetLayout(LayoutFor(VehicleSettings::steering()));
         m.touch.SetCanvasHalfWidth(mapping.halfWidth());
         m.ui.Controls(m.touch.Controls());
     }
@@ -174,6 +175,20 @@ bool FrontEnd::SaveScreenshot(const std::string& path, std::string& error) const
     int w = 0, h = 0;
     std::vector<uint8_t> pixels = Capture(w, h);
     return WritePng(path, w, h, pixels, error);
+}
+
+}  // namespace hg::desktop
+
+namespace hg::desktop {
+
+ControlLayout LayoutFor(SteeringMethod method) {
+    switch (method) {
+        case SteeringMethod::Buttons: return ControlLayout::Arrows;
+        case SteeringMethod::Tilt: return ControlLayout::Tilt;
+        case SteeringMethod::Wheel: return ControlLayout::Wheel;
+        case SteeringMethod::Joystick: return ControlLayout::Stick;
+    }
+    return ControlLayout::Arrows;
 }
 
 }  // namespace hg::desktop

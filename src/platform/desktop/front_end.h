@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/desktop/window.h"
@@ -22,6 +23,21 @@ struct FrontEndOptions {
     bool presentAds = true;
     // The player's controls (off for pictures and benchmarks).
     bool input = true;
+    // The on-screen driving controls are drawn in a level (also in pictures, as the player sees it).
+    bool drawControls = true;
+};
+
+// Hears every input the player gives, at the moment it reaches the game (a recording of the session).
+class InputObserver {
+public:
+    virtual ~InputObserver() = default;
+    // A tap clicks the button of the object called `button` (an active, interactable one).
+    virtual void Pressed(std::string_view button) = 0;
+    virtual void SliderSet(std::string_view slider, float value) = 0;
+    // The back key is handed to the engine.
+    virtual void BackKey() = 0;
+    // The held driving input, every frame.
+    virtual void Drive(float throttle, float steer, float brake) = 0;
 };
 
 class FrontEnd {
@@ -34,6 +50,9 @@ public:
     // Opens the window, the renderer and the sound; false with a message when drawing is impossible
     // (sound that fails is only reported in `warning`).
     bool Open(const FrontEndOptions& options, std::string& error, std::string* warning = nullptr);
+
+    // Null: nobody listens (the default).
+    void SetInputObserver(InputObserver* observer);
 
     // Handles the window's events (pointer, keys, controllers); false once the player closed it.
     bool PumpEvents();

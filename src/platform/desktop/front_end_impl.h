@@ -17,8 +17,12 @@
 #include "platform/desktop/scene_renderer.h"
 #include "platform/desktop/ui_renderer.h"
 #include "platform/desktop/window.h"
+#include "platform/vehicle.h"
 
 namespace hg::desktop {
+
+// The on-screen controls of a steering method.
+ControlLayout LayoutFor(SteeringMethod method);
 
 struct FrontEnd::Impl {
     explicit Impl(Engine& e) : engine(e), ui(font) {}
@@ -45,6 +49,8 @@ struct FrontEnd::Impl {
     PadState Pad() const;
     float Tilt() const;
     void ReleaseAll();
+    // Taps a live button by name, as a tap on it would, and tells the observer.
+    bool Press(const char* name);
 
     Engine& engine;
     FrontEndOptions options;
@@ -67,6 +73,7 @@ struct FrontEnd::Impl {
     bool controllersOpen = false;
     bool padBrakeHeld = false;
     int screenshotCount = 0;
+    InputObserver* observer = nullptr;
 };
 
 }  // namespace hg::desktop

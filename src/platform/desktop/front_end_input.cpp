@@ -17,26 +17,6 @@ constexpr float kAxisRange = 32767.0f;
 // A finger's id never meets the mouse's.
 int64_t FingerId(SDL_FingerID id) { return static_cast<int64_t>(id & 0x3FFFFFFFFFFFFFFF) + 1; }
 
-// Keyboard shortcuts tap the level's buttons even while their panel is folded away.
-bool TapEvenIfHidden(const Engine& engine, const char* name) {
-    GameObject* o = engine.FindByName(name);
-    if (!o) return false;
-    Button* b = o->GetComponent<Button>();
-    if (!b || !b->interactable) return false;
-    b->Click();
-    return true;
-}
-
-ControlLayout LayoutFor(SteeringMethod method) {
-    switch (method) {
-        case SteeringMethod::Buttons: return ControlLayout::Arrows;
-        case SteeringMethod::Tilt: return ControlLayout::Tilt;
-        case SteeringMethod::Wheel: return ControlLayout::Wheel;
-        case SteeringMethod::Joystick: return ControlLayout::Stick;
-    }
-    return ControlLayout::Arrows;
-}
-
 }  // namespace
 
 void FrontEnd::Impl::OpenControllers() {
@@ -46,6 +26,18 @@ void FrontEnd::Impl::OpenControllers() {
         if (SDL_IsGameController(i)) pad = SDL_GameControllerOpen(i);
     for (int i = 0; i < SDL_NumSensors() && !accelerometer; ++i)
         if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) accelerometer = SDL_SensorOpen(i);
+}
+
+void FrontEnd::SetInputObserver(InputObserver* observer) {
+    Impl& m = *impl_;
+    m.observer = observer;
+    if (!observer) {
+        m.router.onClick = nullptr;
+        m.router.onSlide = nullptr;
+        return;
+    }
+    m.router.onClick = [observer](const GameObject& b) { observer->Pressed(b.name()); };
+    m.router.onSlide = [observer](const GameObject& s, float v) { observer->SliderSet(s.name(), v); };
 }
 
 bool FrontEnd::PumpEvents() {
@@ -138,6 +130,14 @@ void FrontEnd::Impl::PointerUp(int64_t id, Vec2 pixels) {
     touch.Up(id);
 }
 
+bool FrontEnd::Impl::Press(const char* name) {
+    GameObject* o = engine.FindByName(name);
+    if (!o || !ButtonTakesTaps(*o)) return false;
+    if (observer) observer->Pressed(name);
+    o->GetComponent<Button>()->Click();
+    return true;
+}
+
 void FrontEnd::Impl::ReleaseAll() {
     router.Cancel();
     touch.ReleaseAll();
@@ -152,9 +152,10 @@ void FrontEnd::Impl::OnBack() {
         return;
     }
     if (engine.FindWithTag("PlayerTractor")) {
-        PressNamedButton(engine, engine.timeScale() <= 0.001f ? "OnResume" : "OnPause");
+        Press(engine.timeScale() <= 0.001f ? "OnResume" : "OnPause");
         return;
     }
+    if (observer) observer->BackKey();
     engine.PressBackKeyNextFrame();
 }
 
@@ -162,9 +163,9 @@ void FrontEnd::Impl::OnKey(SDL_Keycode key) {
     switch (key) {
         case SDLK_ESCAPE:
         case SDLK_AC_BACK: OnBack(); break;
-        case SDLK_h: TapEvenIfHidden(engine, "HornMusic"); break;
-        case SDLK_l: TapEvenIfHidden(engine, "OnHeadlight"); break;
-        case SDLK_SPACE: TapEvenIfHidden(engine, "BrakeMusic"); break;
+        case SDLK_h: Press("HornMusic"); break;
+        case SDLK_l: Press("OnHeadlight"); break;
+        case SDLK_SPACE: Press("BrakeMusic"); break;
         case SDLK_F12: {
             std::string error;
             std::string path = "haulage-" + std::to_string(++screenshotCount) + ".png";
@@ -179,9 +180,9 @@ void FrontEnd::Impl::OnPadButton(Uint8 button) {
     switch (button) {
         case SDL_CONTROLLER_BUTTON_START:
         case SDL_CONTROLLER_BUTTON_BACK: OnBack(); break;
-        case SDL_CONTROLLER_BUTTON_Y: TapEvenIfHidden(engine, "HornMusic"); break;
-        case SDL_CONTROLLER_BUTTON_X: TapEvenIfHidden(engine, "OnHeadlight"); break;
-        case SDL_CONTROLLER_BUTTON_A: TapEvenIfHidden(engine, "BrakeMusic"); break;
+        case SDL_CONTROLLER_BUTTON_Y: Press("HornMusic"); break;
+        case SDL_CONTROLLER_BUTTON_X: Press("OnHeadlight"); break;
+        case SDL_CONTROLLER_BUTTON_A: Press("BrakeMusic"); break;
         default: break;
     }
 }
@@ -225,8 +226,9 @@ void FrontEnd::BeforeFrame(float realSeconds) {
     m.touch.SetTilt(m.Tilt());
     m.touch.Update(realSeconds);
     std::vector<ControlInput> inputs{m.Keys().Input(), m.Pad().Input()};
-    if (m.ControlsVisible()) inputs.push_back(m.touch.Input());
+    if (m.options.input && m.ControlsVisible()) inputs.push_back(m.touch.Input());
     ControlInput in = Combine(inputs);
+    if (m.observer) m.observer->Drive(in.throttle, in.steer, in.brake);
     VehicleInput::Set(in.throttle, in.steer, in.brake);
 }
 

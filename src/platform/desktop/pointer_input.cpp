@@ -25,11 +25,13 @@ const UiElement* PointerRouter::Find(const std::vector<UiElement>& ui, const Gam
     return nullptr;
 }
 
-void PointerRouter::DragSlider(const UiElement& e, Vec2 canvasPoint) {
+void PointerRouter::DragSlider(const UiElement& e, Vec2 canvasPoint) const {
     Vec2 local;
     if (!e.toCanvas.Unapply(canvasPoint, local) || e.size.x <= 0) return;
     float t = Clamp01(local.x / e.size.x + 0.5f);
+    float before = e.slider->value();
     e.slider->SetValue(Lerp(e.slider->minValue, e.slider->maxValue, t));
+    if (onSlide && e.slider->value() != before) onSlide(*e.object, e.slider->value());
 }
 
 bool PointerRouter::Down(int64_t id, Vec2 canvasPoint, const std::vector<UiElement>& ui) {
@@ -73,7 +75,9 @@ void PointerRouter::Up(int64_t id, Vec2 canvasPoint, const std::vector<UiElement
     if (!b) return;
     b->pressed = false;
     const UiElement* top = HitTest(ui, canvasPoint);
-    if (top && top->object == o && ButtonTakesTaps(*o)) b->Click();
+    if (!top || top->object != o || !ButtonTakesTaps(*o)) return;
+    if (onClick) onClick(*o);
+    b->Click();
 }
 
 void PointerRouter::Cancel() {

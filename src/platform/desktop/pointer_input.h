@@ -2,6 +2,7 @@
 // Fingers and the mouse on the interface: a button is pressed while a pointer holds it and clicks
 // when the pointer is released over it; a slider follows the pointer that grabbed it.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -23,12 +24,16 @@ public:
     void Cancel();
     bool Holds(int64_t id) const { return grabs_.count(id) != 0; }
 
+    // Told just before a tap clicks a button, and when a drag sets a slider's value.
+    std::function<void(const GameObject& button)> onClick;
+    std::function<void(const GameObject& slider, float value)> onSlide;
+
 private:
     struct Grab {
         ObjRef object;
         bool slider = false;
     };
-    static void DragSlider(const UiElement& e, Vec2 canvasPoint);
+    void DragSlider(const UiElement& e, Vec2 canvasPoint) const;
     static const UiElement* Find(const std::vector<UiElement>& ui, const GameObject* object);
     std::map<int64_t, Grab> grabs_;
 };

@@ -295,6 +295,7 @@ void SceneRenderer::DrawSky(const Frame& f) {
     sky_.Set("uSunDir", -f.sun.direction);
     sky_.Set("uSunStrength", Clamp01((f.sun.intensity - 0.35f) * 4.0f));
     sky_.Set("uStars", 1.0f - Clamp01((Luminance(sky.top) - 0.08f) * 6.0f));
+    sky_.Set("uClouds", Clamp01((Luminance(sky.top) - 0.15f) * 3.0f));
     sky_.Set("uFog", f.render.fog ? 1 : 0);
     sky_.Set("uFogColor", Rgb(f.render.fogColor) * (1.0f - 0.7f * f.night));
     glDisable(GL_DEPTH_TEST);

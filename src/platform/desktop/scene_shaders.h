@@ -134,10 +134,28 @@ uniform int uFog;
 uniform vec3 uFogColor;
 out vec4 fragColor;
 
+uniform float uClouds;
+
 float Hash(vec3 p) {
     p = fract(p * 0.3183099 + vec3(0.71, 0.113, 0.419));
     p *= 17.0;
     return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
+}
+
+float Noise(vec2 p) {
+    vec2 i = floor(p), f = fract(p);
+    f = f * f * (3.0 - 2.0 * f);
+    float a = Hash(vec3(i, 1.0)), b = Hash(vec3(i + vec2(1.0, 0.0), 1.0));
+    float c = Hash(vec3(i + vec2(0.0, 1.0), 1.0)), d = Hash(vec3(i + vec2(1.0, 1.0), 1.0));
+    return mix(mix(a, b, f.x), mix(c, d, f.x), f.y);
+}
+
+// Soft fair-weather clouds on a layer high above, thinning towards the horizon.
+float Clouds(vec3 dir) {
+    if (dir.y <= 0.02) return 0.0;
+    vec2 p = dir.xz / dir.y * 1.6;
+    float n = Noise(p) * 0.55 + Noise(p * 2.3 + 7.1) * 0.3 + Noise(p * 5.1 + 3.7) * 0.15;
+    return smoothstep(0.52, 0.8, n) * smoothstep(0.02, 0.3, dir.y);
 }
 
 void main() {
@@ -147,6 +165,11 @@ void main() {
     if (h < 0.0) sky = mix(uHorizon, uHorizon * 0.7, clamp(-h * 3.0, 0.0, 1.0));
     float s = max(dot(dir, uSunDir), 0.0);
     sky += uSunStrength * (smoothstep(0.9994, 0.9997, s) * 1.2 + pow(s, 24.0) * 0.22 + pow(s, 4.0) * 0.06) * vec3(1.0, 0.93, 0.78);
+    if (uClouds > 0.0) {
+        float c = Clouds(dir);
+        vec3 cloud = mix(uHorizon, vec3(1.0), 0.75) * (0.85 + 0.15 * h);
+        sky = mix(sky, cloud * uClouds + sky * (1.0 - uClouds) * 0.6, c * 0.85);
+    }
     if (uStars > 0.0 && h > 0.02) {
         float r = Hash(floor(dir * 420.0));
         sky += vec3(uStars * smoothstep(0.9975, 1.0, r) * 1.5 * smoothstep(0.02, 0.25, h));

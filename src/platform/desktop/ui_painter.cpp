@@ -33,8 +33,11 @@ void UiPainter::Shape(const Affine2& xf, Vec2 c, Vec2 size, Color color, UiMode 
     if (color.a <= 0.001f || size.x <= 0 || size.y <= 0) return;
     const float sx = xf.ScaleX() * mapping_.scale, sy = xf.ScaleY() * mapping_.scale;
     if (sx < 1e-4f || sy < 1e-4f) return;
+    // Ring widths and shadow blurs are lengths; a triangle's extra is its direction.
+    const bool extraIsLength = mode == UiMode::Ring || mode == UiMode::Shadow;
+    const float extra = extraIsLength ? style.extra * std::min(sx, sy) : style.extra;
     // Soft shadows reach past the rectangle by their blur.
-    float grow = mode == UiMode::Shadow ? style.extra : 0;
+    float grow = mode == UiMode::Shadow ? extra : 0;
     float hw = size.x * 0.5f + grow / sx, hh = size.y * 0.5f + grow / sy;
     Vec2 corners[4] = {{c.x - hw, c.y - hh}, {c.x + hw, c.y - hh}, {c.x + hw, c.y + hh}, {c.x - hw, c.y + hh}};
     Vec2 px[4], local[4];
@@ -44,7 +47,7 @@ void UiPainter::Shape(const Affine2& xf, Vec2 c, Vec2 size, Color color, UiMode 
     }
     Vec2 half{size.x * 0.5f * sx, size.y * 0.5f * sy};
     float radius = std::min({style.radius * std::min(sx, sy), half.x, half.y});
-    float params[4] = {style.gradient, style.border, style.gloss, style.extra};
+    float params[4] = {style.gradient, style.border, style.gloss, extra};
     Quad(px, local, color, static_cast<float>(mode), radius, half, params);
 }
 

@@ -375,8 +375,9 @@ void UiRenderer::Controls(const std::vector<OnScreenControl>& controls) {
             case ControlKind::Left:
             case ControlKind::Right:
                 painter_.Shape(id, c.centre, c.size, back, UiMode::Ring);
-                painter_.Shape(id, c.centre, {c.size.x * 0.45f, c.size.y * 0.45f}, mark, UiMode::Triangle,
-                               {0, 0, 0, c.kind == ControlKind::Left ? 1.0f : 0.0f});
+                painter_.Shape(id, {c.centre.x + (c.kind == ControlKind::Left ? -4.0f : 4.0f), c.centre.y},
+                               {c.size.x * 0.45f, c.size.y * 0.45f}, mark, UiMode::Triangle,
+                               {0, 0, 0, 0, c.kind == ControlKind::Left ? 1.0f : 0.0f});
                 break;
             case ControlKind::Gas:
             case ControlKind::Brake: {
@@ -393,7 +394,7 @@ void UiRenderer::Controls(const std::vector<OnScreenControl>& controls) {
                 break;
             }
             case ControlKind::Wheel: {
-                painter_.Shape(id, c.centre, c.size, Color{0.08f, 0.08f, 0.1f, 0.75f}, UiMode::Ring, {0, 0, 0, c.size.x * 0.09f});
+                painter_.Shape(id, c.centre, c.size, Color{0.08f, 0.08f, 0.1f, 0.75f}, UiMode::Ring, {0, 0, 0, 0, c.size.x * 0.09f});
                 float a = -c.value * kDegToRad;
                 Affine2 turn{std::cos(a), std::sin(a), -std::sin(a), std::cos(a), c.centre.x, c.centre.y};
                 for (float spoke : {0.0f, 120.0f, 240.0f}) {
@@ -430,8 +431,8 @@ void UiRenderer::Banners(const std::vector<BannerView>& banners) {
     const Affine2 id;
     const CanvasMapping& m = painter_.mapping();
     for (const BannerView& b : banners) {
-        float y = b.top ? m.halfHeight() - 28 : -m.halfHeight() + 28;
-        painter_.Shape(id, {b.x, y}, {b.width, 56}, Color{0.97f, 0.97f, 0.95f, 0.97f}, UiMode::Box, {4, 0.05f, 1});
+        float y = b.top ? m.halfHeight() - 25 : -m.halfHeight() + 25;
+        painter_.Shape(id, {b.x, y}, {b.width, 50}, Color{0.97f, 0.97f, 0.95f, 0.97f}, UiMode::Box, {4, 0.05f, 1});
         painter_.Shape(id, {b.x - b.width * 0.5f + 18, y}, {22, 16}, Color{0.95f, 0.7f, 0.1f, 1}, UiMode::Box, {3});
         painter_.Text(id, {b.x - b.width * 0.5f + 18, y}, "Ad", 11, Color{0.1f, 0.1f, 0.1f, 1});
         painter_.Text(id, {b.x + 10, y}, "Tow Masters 3D - free on the store", 18, Color{0.15f, 0.2f, 0.3f, 1}, b.width - 60);

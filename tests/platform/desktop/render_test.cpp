@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "app/desktop_app.h"
@@ -141,6 +142,35 @@ TEST(DesktopPictures, ScenarioScreenshotIsSavedAsPng) {
     p.picturePath = png.string();
     ASSERT_TRUE(RenderScenarioScreenshot(p, error)) << error;
     EXPECT_GT(std::filesystem::file_size(png), 1000u);
+}
+
+// The scenarios behind the pictures in docs/ still play and draw. With HAULAGE_DOCS_PICTURES set to
+// a folder the pictures are saved there (scripts/pictures.sh refreshes docs/ this way).
+TEST(DesktopPictures, DocumentationScenariosDrawTheirPictures) {
+    struct Case {
+        const char* name;
+        double at;
+    };
+    for (Case c : {Case{"menu", 2.5}, Case{"garage", 4.5}, Case{"level", 14.0}}) {
+        const std::string source = std::string(HAULAGE_SOURCE_DIR) + "/docs/pictures/" + c.name + ".scn";
+        std::ifstream in(source);
+        ASSERT_TRUE(in) << source;
+        ScenarioPicture p;
+        p.at = c.at;
+        Picture picture;
+        std::string error;
+        if (!RenderScenarioPicture(p, in, picture, error)) {
+            if (error.find("line") != std::string::npos) FAIL() << source << ": " << error;
+            GTEST_SKIP() << error;
+        }
+        Shot shot{picture.width, picture.height, picture.rgba};
+        EXPECT_GT(shot.LuminanceSpread(), 20) << c.name;
+        if (const char* dir = std::getenv("HAULAGE_DOCS_PICTURES")) {
+            ASSERT_TRUE(desktop::WritePng(std::string(dir) + "/" + c.name + ".png", picture.width, picture.height,
+                                          picture.rgba, error))
+                << error;
+        }
+    }
 }
 
 }  // namespace

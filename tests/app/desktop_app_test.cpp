@@ -1,0 +1,61 @@
+// The game in a window, stepped at real time: it opens, draws, takes its picture and quits.
+#ifdef HAULAGE_DESKTOP
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/desktop_app.h"
+
+using namespace hg;
+namespace fs = std::filesystem;
+
+namespace {
+
+class DesktopRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("haulage_desktop_run_" + std::to_string(::getpid()));
+        fs::create_directories(dir_);
+        // Without a display the window lives in SDL's offscreen driver.
+        if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) {
+            setenv("SDL_VIDEODRIVER", "offscreen", 1);
+            setVideoDriver_ = true;
+        }
+    }
+    void TearDown() override {
+        if (setVideoDriver_) unsetenv("SDL_VIDEODRIVER");
+        fs::remove_all(dir_);
+    }
+    fs::path dir_;
+    bool setVideoDriver_ = false;
+};
+
+TEST_F(DesktopRun, WindowRunsAtRealTimeTakesItsPictureAndQuits) {
+    DesktopOptions o;
+    o.sound = false;
+    o.vsync = false;
+    o.storePath = (dir_ / "store.db").string();
+    o.screenshotPath = (dir_ / "menu.png").string();
+    o.screenshotAt = 1.3;
+    o.recordPath = (dir_ / "session.scenario").string();
+    int status = RunDesktop(o);
+    if (status != 0 && !fs::exists(o.screenshotPath)) GTEST_SKIP() << "no window could be opened here";
+    EXPECT_EQ(status, 0);
+    EXPECT_GT(fs::file_size(o.screenshotPath), 1000u);
+    // The store reached the disk when the app ended: the menu wrote its coin balance.
+    EXPECT_GT(fs::file_size(o.storePath), 0u);
+    // The recording replays the session: it starts the app and runs its frames.
+    std::ifstream in(o.recordPath);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("start"), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find("frames"), std::string::npos) << text.str();
+}
+
+}  // namespace
+
+#endif
