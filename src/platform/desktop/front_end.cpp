@@ -29,7 +29,7 @@ FrontEnd::Impl::~Impl() {
     if (pad) SDL_GameControllerClose(pad);
     if (accelerometer) SDL_SensorClose(accelerometer);
     if (controllersOpen) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR);
-    if (options.input) SetLinkOpener(nullptr);
+    if (options.input && options.openLinks) SetLinkOpener(nullptr);
 }
 
 FrontEnd::FrontEnd(Engine& engine) : impl_(std::make_unique<Impl>(engine)) {}
@@ -54,11 +54,9 @@ bool FrontEnd::Open(const FrontEndOptions& options, std::string& error, std::str
         }
     }
     if (options.presentAds) m.cards = std::make_unique<AdCards>(m.engine, SimulatedAdsFor(m.engine));
-    if (options.input) {
-        m.OpenControllers();
-        // Links open in the player's browser.
-        SetLinkOpener([](const std::string& url) { SDL_OpenURL(url.c_str()); });
-    }
+    if (options.input) m.OpenControllers();
+    // Links open in the player's browser.
+    if (options.input && options.openLinks) SetLinkOpener([](const std::string& url) { SDL_OpenURL(url.c_str()); });
     return true;
 }
 

@@ -23,6 +23,8 @@ struct FrontEndOptions {
     bool presentAds = true;
     // The player's controls (off for pictures and benchmarks).
     bool input = true;
+    // Links the game opens go to the player's browser (with `input`).
+    bool openLinks = true;
     // The on-screen driving controls are drawn in a level (also in pictures, as the player sees it).
     bool drawControls = true;
 };
@@ -40,6 +42,10 @@ public:
     virtual void Drive(float throttle, float steer, float brake) = 0;
 };
 
+enum class PointerPhase { Down, Move, Up };
+// The keys with a meaning of their own (the arrows, WASD and space are read as held keys).
+enum class GameKey { Back, Horn, Lights, Brake };
+
 class FrontEnd {
 public:
     explicit FrontEnd(Engine& engine);
@@ -56,6 +62,11 @@ public:
 
     // Handles the window's events (pointer, keys, controllers); false once the player closed it.
     bool PumpEvents();
+    // Input as the window's events bring it (window pixels; the mouse is pointer -1): for tests and
+    // anything else that plays the game through the front end.
+    void Pointer(int64_t id, PointerPhase phase, float x, float y);
+    void Key(GameKey key);
+
     // Before an engine frame: the held controls become the vehicle's input.
     void BeforeFrame(float realSeconds);
     // After an engine frame: the camera rig and the engine note follow the truck.

@@ -28,6 +28,25 @@ void FrontEnd::Impl::OpenControllers() {
         if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) accelerometer = SDL_SensorOpen(i);
 }
 
+void FrontEnd::Pointer(int64_t id, PointerPhase phase, float x, float y) {
+    Impl& m = *impl_;
+    switch (phase) {
+        case PointerPhase::Down: m.PointerDown(id, {x, y}); break;
+        case PointerPhase::Move: m.PointerMove(id, {x, y}); break;
+        case PointerPhase::Up: m.PointerUp(id, {x, y}); break;
+    }
+}
+
+void FrontEnd::Key(GameKey key) {
+    Impl& m = *impl_;
+    switch (key) {
+        case GameKey::Back: m.OnBack(); break;
+        case GameKey::Horn: m.Press("HornMusic"); break;
+        case GameKey::Lights: m.Press("OnHeadlight"); break;
+        case GameKey::Brake: m.Press("BrakeMusic"); break;
+    }
+}
+
 void FrontEnd::SetInputObserver(InputObserver* observer) {
     Impl& m = *impl_;
     m.observer = observer;

@@ -83,7 +83,7 @@ struct Shot {
 class PictureTest : public ::testing::Test {
 protected:
     // Starts a run; `before` writes the store as an earlier run left it.
-    bool Open(const std::function<void(ProgressStore&)>& before = {}) {
+    bool Open(const std::function<void(ProgressStore&)>& before = {}, bool input = false) {
         front_.reset();
         game_.reset();
         game_ = std::make_unique<Game>(GameOptions{});
@@ -91,7 +91,7 @@ protected:
         front_ = std::make_unique<desktop::FrontEnd>(game_->engine());
         desktop::FrontEndOptions o;
         o.window.hidden = true;
-        o.sound = false, o.presentAds = false, o.input = false;
+        o.sound = false, o.presentAds = false, o.input = input, o.openLinks = false;
         std::string error;
         if (!front_->Open(o, error)) {
             skipReason_ = error;
@@ -103,6 +103,7 @@ protected:
     void Run(double seconds) {
         const int frames = static_cast<int>(seconds * 60.0 + 0.5);
         for (int i = 0; i < frames; ++i) {
+            front_->BeforeFrame(1.0f / 60.0f);
             game_->RunFrame();
             front_->AfterFrame();
         }
@@ -123,6 +124,18 @@ protected:
             desktop::WritePng(std::string(dir) + "/" + name + ".png", s.width, s.height, s.rgba, error);
         }
         return s;
+    }
+    // The pixel centre of a widget as drawn at 1280 x 720.
+    Vec2 PixelCentre(const char* name) {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        PixelRect(name, x0, y0, x1, y1);
+        return {(x0 + x1) * 0.5f, (y0 + y1) * 0.5f};
+    }
+    // A tap with the mouse (or a finger) where a widget is drawn.
+    void Tap(const char* name, int64_t pointer = -1) {
+        Vec2 p = PixelCentre(name);
+        front_->Pointer(pointer, desktop::PointerPhase::Down, p.x, p.y);
+        front_->Pointer(pointer, desktop::PointerPhase::Up, p.x, p.y);
     }
     // The pixel rectangle of a widget as drawn at 1280 x 720.
     void PixelRect(const char* name, int& x0, int& y0, int& x1, int& y1) {

@@ -1,0 +1,122 @@
+// Playing through the front end: taps on the menu and the level, the back key, the keyboard's
+// shortcuts and the on-screen pedals.
+#ifdef HAULAGE_DESKTOP
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/desktop/drive_controls.h"
+#include "platform/desktop/picture_fixture.h"
+#include "platform/engine.h"
+#include "platform/ui.h"
+#include "platform/vehicle.h"
+
+using namespace hg;
+using hg::testing::PictureTest;
+
+namespace {
+
+constexpr bool kInput = true;
+
+struct EventLog : EventSink {
+    std::vector<std::string> events;
+    void OnEvent(std::string_view ev, const std::string& fields) override { events.push_back(std::string(ev) + " " + fields); }
+    bool Has(const std::string& part) const {
+        for (const auto& e : events)
+            if (e.find(part) != std::string::npos) return true;
+        return false;
+    }
+};
+
+TEST_F(PictureTest, TappingTheSettingsButtonSlidesTheSettingsIn) {
+    OPEN_OR_SKIP({}, kInput);
+    Run(1.5);
+    Tap("OnSetting");
+    Run(1.5);
+    EXPECT_NEAR(engine().FindByName("SettingPanel")->transform().localPosition().x, 0, 1);
+}
+
+TEST_F(PictureTest, TappingAGreyedChoiceDoesNothing) {
+    OPEN_OR_SKIP({}, kInput);
+    Run(1.5);
+    Tap("OnSetting");
+    Run(1.5);
+    EventLog log;
+    engine().AddEventSink(&log);
+    Tap("QualityFast");
+    EXPECT_FALSE(log.Has("ButtonSound")) << "the current choice can not be pressed";
+    Tap("QualityAwesome");
+    EXPECT_TRUE(log.Has("ButtonSound"));
+    EXPECT_FALSE(engine().FindByName("QualityAwesome")->GetComponent<Button>()->interactable);
+    engine().RemoveEventSink(&log);
+}
+
+TEST_F(PictureTest, BackKeyOnTheMenuQuits) {
+    OPEN_OR_SKIP({}, kInput);
+    Run(1.5);
+    front_->Key(desktop::GameKey::Back);
+    Run(0.1);
+    EXPECT_TRUE(engine().quitRequested());
+}
+
+TEST_F(PictureTest, BackKeyPausesTheLevelAndResumesIt) {
+    OPEN_OR_SKIP({}, kInput);
+    EnterLevel(1);
+    front_->Key(desktop::GameKey::Back);
+    EXPECT_FLOAT_EQ(engine().timeScale(), 0.0001f);
+    Run(1.2);
+    front_->Key(desktop::GameKey::Back);
+    EXPECT_FLOAT_EQ(engine().timeScale(), 1);
+    EXPECT_FALSE(engine().quitRequested());
+}
+
+TEST_F(PictureTest, HornAndLightKeysPressTheLevelsButtons) {
+    OPEN_OR_SKIP({}, kInput);
+    EnterLevel(1);
+    EventLog log;
+    engine().AddEventSink(&log);
+    front_->Key(desktop::GameKey::Horn);
+    EXPECT_TRUE(log.Has("HornMusic"));
+    front_->Key(desktop::GameKey::Lights);
+    EXPECT_TRUE(engine().FindByName("HeadlightProj")->activeSelf());
+    engine().RemoveEventSink(&log);
+}
+
+TEST_F(PictureTest, HoldingTheGasPedalDrivesTheTruck) {
+    OPEN_OR_SKIP({}, kInput);
+    EnterLevel(1);
+    // Where the arrow layout puts the gas pedal in a 1280 x 720 window.
+    desktop::TouchControls layout;
+    Vec2 gas{};
+    for (const auto& c : layout.Controls())
+        if (c.kind == desktop::ControlKind::Gas) gas = desktop::CanvasMapping::For(1280, 720).ToPixels(c.centre);
+    const float x = gas.x, y = gas.y;
+    front_->Pointer(5, desktop::PointerPhase::Down, x, y);
+    Run(0.1);
+    EXPECT_FLOAT_EQ(VehicleInput::Held().throttle, 1) << "the pedal is held";
+    Vec3 start = engine().FindWithTag("PlayerTractor")->transform().position();
+    Run(1.5);
+    Vec3 moved = engine().FindWithTag("PlayerTractor")->transform().position();
+    EXPECT_GT(Vec3::Distance(start, moved), 0.5f);
+    front_->Pointer(5, desktop::PointerPhase::Up, x, y);
+    Run(0.1);
+    EXPECT_FLOAT_EQ(VehicleInput::Held().throttle, 0);
+}
+
+TEST_F(PictureTest, DraggingTheEngineSliderSetsIt) {
+    OPEN_OR_SKIP({}, kInput);
+    EnterLevel(1);
+    int x0, y0, x1, y1;
+    PixelRect("EngineSlider", x0, y0, x1, y1);
+    float y = (y0 + y1) * 0.5f;
+    front_->Pointer(-1, desktop::PointerPhase::Down, static_cast<float>(x0), y);
+    front_->Pointer(-1, desktop::PointerPhase::Move, static_cast<float>(x1), y);
+    front_->Pointer(-1, desktop::PointerPhase::Up, static_cast<float>(x1), y);
+    EXPECT_FLOAT_EQ(engine().FindByName("EngineSlider")->GetComponent<Slider>()->value(), 1);
+}
+
+}  // namespace
+
+#endif
