@@ -234,6 +234,10 @@ void PhysicsWorld::Impl::Forget(GameObject& object) {
                                              [&](const BodyPart& p) { return p.box == comp.get(); }),
                               body->parts.end());
             body->shapeDirty = true;
+            // Pairs that began with this part must not outlive it.
+            previous.erase(std::remove_if(previous.begin(), previous.end(),
+                                          [&](const PairEntry& e) { return e.colA == comp.get() || e.colB == comp.get(); }),
+                           previous.end());
             continue;
         }
         DropPairsOf(rec);

@@ -327,6 +327,20 @@ TEST(PhysicsDeterminism, TwoRunsOfTheSameSceneEndAlike) {
     for (size_t i = 0; i < first.size(); ++i) EXPECT_EQ(first[i].what, second[i].what);
 }
 
+TEST_F(PhysicsTest, APartDestroyedInsideAZoneLeavesSilently) {
+    GameObject& zone = CreateZone(engine, "Zone", "Untagged", {0, 0, 0}, {4, 4, 4});
+    zone.AddComponent<Recorder>(&log);
+    GameObject& sled = Sled({0, 0, 0});
+    GameObject& spare = engine.CreateObject("Spare", &sled);
+    spare.AddComponent<BoxCollider>(Vec3{1, 1, 1}, false, Vec3{0, 3, 0});
+    Frames(5);
+    engine.Destroy(*sled.FindChild("Hull"));
+    Frames(10);
+    EXPECT_EQ(Count(log, "Zone: exit Hull"), 0);
+    SlideThrough(sled, 0, 10, 0.5f);
+    EXPECT_EQ(Count(log, "Zone: exit Hull") + Count(log, "Zone: exit Spare"), 0);
+}
+
 TEST_F(PhysicsTest, TeleportPutsABodyAtRestAtThePose) {
     FlatGround();
     GameObject& crate = Crate("Crate", {0, 0.5f, 0});
