@@ -180,15 +180,94 @@ void PhysicsWorld::Impl::UpdateRigs(float dt) {
         if (rig->inWorld && rig->trailer) UpdateTrailer(*rig, dt);
 }
 
+namespace {
+
+struct Pedals {
+    float drive = 0;    // newtons at the driven wheels (negative backwards)
+    float braking = 0;  // 0 .. 1
+};
+
+void TakePlayerInput(VehicleController& vc) {
+    if (!vc.playerControlled) return;
+    VehicleControls held = VehicleInput::Held();
+    vc.throttle = held.throttle;
+    vc.steer = held.steer;
+    vc.brake = held.brake;
+}
+
+// The engine's pull at the wheels: torque through the drivetrain, softly capped near maxPushG of
+// the truck's weight, so that a huge torque is a strong shove and not a launch.
+float EnginePush(const VehicleController& vc, float driveRadius, float mass) {
+    float raw = Clean(vc.engineTorque, 0, 1e9f) * Clean(vc.drivetrainRatio, 0, 1000) / driveRadius;
+    float cap = std::max(0.05f, Clean(vc.maxPushG, 0, 10)) * kGravity * mass;
+    return cap * std::tanh(raw / cap);
+}
+
+// Throttle against the motion brakes; the engine fades out at the top speed; a stopped truck
+// without throttle stays on its brakes until the throttle is used again (a bump or a landing does
+// not let it roll off).
+Pedals Decide(const VehicleController& vc, float push, float kmh, bool& parked) {
+    float throttle = Clean(vc.throttle, -1, 1);
+    float topKmh = Clean(vc.topSpeed, 0, 2000);
+    Pedals p;
+    p.braking = Clean(vc.brake, 0, 1);
+    if (throttle > 0.01f) {
+        if (kmh < -2)
+            p.braking = std::max(p.braking, throttle);
+        else
+            p.drive = push * throttle * Limiter(kmh, topKmh);
+    } else if (throttle < -0.01f) {
+        if (kmh > 2)
+            p.braking = std::max(p.braking, -throttle);
+        else
+            p.drive = -push * -throttle * kReversePush * Limiter(-kmh, Clean(vc.reverseTopSpeed, 0, 200));
+    }
+    if (std::fabs(throttle) > 0.01f)
+        parked = false;
+    else if (std::fabs(kmh) < kHoldBelowKmh)
+        parked = true;
+    if (parked) p.braking = 1;
+    // Rolling downhill past the top speed, the engine holds back.
+    if (kmh > topKmh + 1) p.braking = std::max(p.braking, std::min(0.5f, (kmh - topKmh - 1) / 20.0f));
+    if (p.braking > 0.01f) p.drive = 0;
+    return p;
+}
+
+// Engine force to the driven wheels (all of them when none is marked), brakes to every wheel not
+// pulling. Returns how many wheels touch the ground.
+int ApplyPedals(btRaycastVehicle& car, const VehicleRig& rig, Pedals p, float mass, float dt) {
+    int driven = 0;
+    for (int i = 0; i < rig.roadWheels; ++i) driven += rig.wheels[static_cast<size_t>(i)].driven ? 1 : 0;
+    int pulling = driven == 0 ? rig.roadWheels : driven;
+    float perWheelBrake = p.braking * kBrakeG * kGravity * mass / static_cast<float>(std::max(1, rig.roadWheels)) * dt;
+    int onGround = 0;
+    for (int i = 0; i < rig.roadWheels; ++i) {
+        bool pulls = driven == 0 || rig.wheels[static_cast<size_t>(i)].driven;
+        float force = pulls ? p.drive / static_cast<float>(std::max(1, pulling)) : 0.0f;
+        car.applyEngineForce(force, i);
+        car.setBrake(force != 0 ? 0.0f : perWheelBrake, i);
+        onGround += car.getWheelInfo(i).m_raycastInfo.m_isInContact ? 1 : 0;
+    }
+    return onGround;
+}
+
+// Less lock the faster the truck goes, turned at a finite rate (touch buttons turn slower than the
+// analogue methods, which follow the player's hand).
+void Steer(VehicleRig& rig, const VehicleController& vc, float speed, float dt) {
+    float lockLimit = Clean(vc.maxSteerDegrees, 0, 70) * kDegToRad;
+    float lock = std::min(lockLimit, std::atan(rig.wheelbase * kSteerLateralAccel / std::max(speed * speed, 1e-3f)));
+    float rate = VehicleSettings::steering() == SteeringMethod::Buttons ? 1.6f : 3.0f;
+    float target = Clean(vc.steer, -1, 1) * lock;
+    rig.steerAngle += std::clamp(target - rig.steerAngle, -rate * dt, rate * dt);
+    for (int i = 0; i < rig.roadWheels; ++i)
+        if (rig.wheels[static_cast<size_t>(i)].steers) rig.vehicle->setSteeringValue(rig.steerAngle, i);
+}
+
+}  // namespace
+
 void PhysicsWorld::Impl::UpdateTruck(VehicleRig& rig, float dt) {
     VehicleController& vc = *rig.truck;
-    if (vc.playerControlled) {
-        VehicleControls held = VehicleInput::Held();
-        vc.throttle = held.throttle;
-        vc.steer = held.steer;
-        vc.brake = held.brake;
-    }
-    float throttle = Clean(vc.throttle, -1, 1), steer = Clean(vc.steer, -1, 1), brake = Clean(vc.brake, 0, 1);
+    TakePlayerInput(vc);
     btRigidBody& chassis = *rig.body->body;
     btRaycastVehicle& car = *rig.vehicle;
     float mass = MassOf(chassis);
@@ -196,65 +275,19 @@ void PhysicsWorld::Impl::UpdateTruck(VehicleRig& rig, float dt) {
     float speed = static_cast<float>(chassis.getLinearVelocity().dot(forward));
     float kmh = speed * 3.6f;
 
-    // Engine: torque through the drivetrain to the wheels, softly capped near maxPushG of weight.
-    float rawPush = Clean(vc.engineTorque, 0, 1e9f) * Clean(vc.drivetrainRatio, 0, 1000) / rig.driveRadius;
-    float cap = std::max(0.05f, Clean(vc.maxPushG, 0, 10)) * kGravity * mass;
-    float push = cap * std::tanh(rawPush / cap);
-    float topKmh = Clean(vc.topSpeed, 0, 2000);
-    float drive = 0, braking = brake;
-    if (throttle > 0.01f) {
-        if (kmh < -2)
-            braking = std::max(braking, throttle);
-        else
-            drive = push * throttle * Limiter(kmh, topKmh);
-    } else if (throttle < -0.01f) {
-        if (kmh > 2)
-            braking = std::max(braking, -throttle);
-        else
-            drive = -push * -throttle * kReversePush * Limiter(-kmh, Clean(vc.reverseTopSpeed, 0, 200));
-    }
-    // Once stopped without throttle, the truck stays on its brakes until the throttle is used again
-    // (a bump or a landing does not let it roll off).
-    if (std::fabs(throttle) > 0.01f)
-        rig.parked = false;
-    else if (std::fabs(kmh) < kHoldBelowKmh)
-        rig.parked = true;
-    if (rig.parked) braking = 1;
-    // Rolling downhill past the top speed, the engine holds back.
-    if (kmh > topKmh + 1) braking = std::max(braking, std::min(0.5f, (kmh - topKmh - 1) / 20.0f));
-    if (braking > 0.01f) drive = 0;
-    rig.holding = rig.parked || (braking >= 0.99f && std::fabs(kmh) < kHoldBelowKmh);
-
-    int driven = 0;
-    for (int i = 0; i < rig.roadWheels; ++i) driven += rig.wheels[static_cast<size_t>(i)].driven ? 1 : 0;
-    float perWheelBrake = braking * kBrakeG * kGravity * mass / static_cast<float>(std::max(1, rig.roadWheels)) * dt;
-    int onGround = 0;
-    for (int i = 0; i < rig.roadWheels; ++i) {
-        bool isDriven = driven == 0 || rig.wheels[static_cast<size_t>(i)].driven;
-        float force = isDriven ? drive / static_cast<float>(std::max(1, driven == 0 ? rig.roadWheels : driven)) : 0.0f;
-        car.applyEngineForce(force, i);
-        car.setBrake(force != 0 ? 0.0f : perWheelBrake, i);
-        onGround += car.getWheelInfo(i).m_raycastInfo.m_isInContact ? 1 : 0;
-    }
-    rig.brakeShare = braking;
+    Pedals pedals = Decide(vc, EnginePush(vc, rig.driveRadius, mass), kmh, rig.parked);
+    rig.holding = rig.parked || (pedals.braking >= 0.99f && std::fabs(kmh) < kHoldBelowKmh);
+    rig.brakeShare = pedals.braking;
+    int onGround = ApplyPedals(car, rig, pedals, mass, dt);
 
     // Rolling resistance and air.
+    rig.pushed = btVector3(0, 0, 0);
     float resist = kRollingResistance * mass * kGravity * std::clamp(speed / 0.5f, -1.0f, 1.0f) +
                    kAirDragTruck * speed * std::fabs(speed);
-    rig.pushed = btVector3(0, 0, 0);
     if (onGround > 0) Push(rig, chassis, -forward * resist);
     if (rig.holding) HoldStill(rig, chassis, car, rig.roadWheels, gravityVec);
 
-    // Steering: less lock at speed, turned at a finite rate.
-    float lockLimit = Clean(vc.maxSteerDegrees, 0, 70) * kDegToRad;
-    float v2 = std::max(speed * speed, 1e-3f);
-    float lock = std::min(lockLimit, std::atan(rig.wheelbase * kSteerLateralAccel / v2));
-    float rate = VehicleSettings::steering() == SteeringMethod::Buttons ? 1.6f : 3.0f;
-    float target = steer * lock;
-    rig.steerAngle += std::clamp(target - rig.steerAngle, -rate * dt, rate * dt);
-    for (int i = 0; i < rig.roadWheels; ++i)
-        if (rig.wheels[static_cast<size_t>(i)].steers) car.setSteeringValue(rig.steerAngle, i);
-
+    Steer(rig, vc, speed, dt);
     vc.SetReadouts(kmh, onGround, rig.steerAngle * kRadToDeg);
 }
 
