@@ -29,10 +29,15 @@ btVector3 VelocityAt(PhysObject* rec, const btVector3& point) {
     return rb.getVelocityInLocalPoint(point - rb.getCenterOfMassPosition());
 }
 
+bool KeyEqual(const PairEntry& x, const PairEntry& y) { return x.Key1() == y.Key1() && x.Key2() == y.Key2(); }
 bool KeyLess(const PairEntry& x, const PairEntry& y) {
     return x.Key1() != y.Key1() ? x.Key1() < y.Key1() : x.Key2() < y.Key2();
 }
-bool KeyEqual(const PairEntry& x, const PairEntry& y) { return x.Key1() == y.Key1() && x.Key2() == y.Key2(); }
+// Pairs, then Bullet's manifold order within a pair (a full order: no allocating stable sort).
+bool EntryLess(const PairEntry& x, const PairEntry& y) {
+    if (!KeyEqual(x, y)) return KeyLess(x, y);
+    return x.order < y.order;
+}
 
 // Whether one side of a pair is still there to be told about leaving.
 bool SideLive(const PhysObject* rec, const Collider* col) {
@@ -142,9 +147,10 @@ void PhysicsWorld::Impl::CollectPairs() {
         btVector3 at = first.getPositionWorldOnB();
         e.point = ToVec3(at);
         e.relativeVelocity = ToVec3(VelocityAt(r0, at) - VelocityAt(r1, at));
+        e.order = i;
         current.push_back(e);
     }
-    std::stable_sort(current.begin(), current.end(), KeyLess);
+    std::sort(current.begin(), current.end(), EntryLess);
     // A compound meets another shape in one manifold per child: keep one entry per pair.
     size_t out = 0;
     for (size_t i = 0; i < current.size(); ++i) {

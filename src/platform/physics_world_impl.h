@@ -213,6 +213,7 @@ struct PairEntry {
     Collider* colA = nullptr;  // the collider of each side that touches (null for a ground)
     Collider* colB = nullptr;
     bool trigger = false;
+    int order = 0;  // the manifold's place in Bullet's list this step
     float minDistance = 0;
     Vec3 point{};
     Vec3 relativeVelocity{};
