@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "app/autopilot_run.h"
 #include "app/demo.h"
 #include "app/game.h"
 #include "app/json_events.h"
@@ -41,7 +42,7 @@ void AddOptions(CLI::App& app, CliOptions& o) {
         ->type_name("N")
         ->check(CLI::Range(1.0, 10000.0));
     app.add_option("--seed", o.seed, "Seed of the engine's randomness (default 1)")->type_name("N");
-    app.add_option("--demo", o.demoLevel, "Play the readable demo with level LEVEL (1 to 16)")
+    app.add_option("--demo", o.demoLevel, "The autopilot plays level LEVEL (1 to 16): in the window, or with --headless as progress lines")
         ->type_name("LEVEL")
         ->check(CLI::Range(1, kLevelCount));
     app.add_flag("--check-levels", o.checkLevels, "Check the sixteen level files and report what is wrong");
@@ -135,6 +136,16 @@ int RunInteractive(const CliOptions& o) {
     return RunDemo(demo, std::cout);
 }
 
+// The autopilot plays one level; the exit status tells whether it was won.
+int RunDemoLevel(const CliOptions& o) {
+    AutopilotRunOptions run;
+    run.level = o.demoLevel;
+    run.fps = o.fps;
+    run.seed = o.seed;
+    run.storePath = o.storePath;
+    return RunAutopilotDemo(run, o.headless, std::cout);
+}
+
 }  // namespace
 
 std::optional<int> ParseCommandLine(int argc, const char* const* argv, CliOptions& options, std::ostream& out,
@@ -174,6 +185,7 @@ int RunHaulage(const CliOptions& o) {
     std::string error;
     if (!LoadConfiguration(o, error)) return Refuse(error);
     if (!o.scenario.empty()) return RunScenario(o);
+    if (o.demoLevel > 0) return RunDemoLevel(o);
     return RunInteractive(o);
 }
 

@@ -346,14 +346,6 @@ float DistanceToSegment(Vec2 p, Vec2 a, Vec2 b) {
     return std::sqrt(ex * ex + ez * ez);
 }
 
-float DistanceToRoute(Vec2 p, const std::vector<Vec2>& route) {
-    if (route.empty()) return 1e9f;
-    if (route.size() == 1) return DistanceToSegment(p, route[0], route[0]);
-    float best = 1e9f;
-    for (size_t i = 0; i + 1 < route.size(); ++i) best = std::min(best, DistanceToSegment(p, route[i], route[i + 1]));
-    return best;
-}
-
 }  // namespace
 
 LevelLoadResult ParseLevelText(const std::string& text, const std::string& sourceName, int number) {
@@ -415,19 +407,48 @@ LevelData DefaultLevel(int number) {
     return d;
 }
 
+// Distance from every sample to the route, where it is nearer than `reach` (reach elsewhere): each
+// segment only visits the samples round it, so long routes on large grounds stay cheap.
+std::vector<float> RouteDistances(const TerrainSpec& spec, int res, const std::vector<Vec2>& route, float reach) {
+    std::vector<float> out(static_cast<size_t>(res) * static_cast<size_t>(res), reach);
+    if (route.empty()) return out;
+    const float stepX = spec.sizeX / static_cast<float>(res - 1), stepZ = spec.sizeZ / static_cast<float>(res - 1);
+    auto column = [&](float x) { return (x + spec.sizeX * 0.5f) / stepX; };
+    auto row = [&](float z) { return (z + spec.sizeZ * 0.5f) / stepZ; };
+    // A single way point is a segment of no length.
+    for (size_t i = 0; i == 0 || i + 1 < route.size(); ++i) {
+        Vec2 a = route[i], b = route[std::min(i + 1, route.size() - 1)];
+        int x0 = std::max(0, static_cast<int>(std::floor(column(std::min(a.x, b.x) - reach))));
+        int x1 = std::min(res - 1, static_cast<int>(std::ceil(column(std::max(a.x, b.x) + reach))));
+        int z0 = std::max(0, static_cast<int>(std::floor(row(std::min(a.y, b.y) - reach))));
+        int z1 = std::min(res - 1, static_cast<int>(std::ceil(row(std::max(a.y, b.y) + reach))));
+        for (int iz = z0; iz <= z1; ++iz)
+            for (int ix = x0; ix <= x1; ++ix) {
+                Vec2 p{-spec.sizeX * 0.5f + stepX * static_cast<float>(ix), -spec.sizeZ * 0.5f + stepZ * static_cast<float>(iz)};
+                float& d = out[static_cast<size_t>(iz) * static_cast<size_t>(res) + static_cast<size_t>(ix)];
+                d = std::min(d, DistanceToSegment(p, a, b));
+            }
+    }
+    return out;
+}
+
 std::vector<float> BuildTerrainHeights(const TerrainSpec& spec, const std::vector<Vec2>& route) {
     int res = std::clamp(spec.resolution, 2, kMaxResolution);
     std::vector<float> heights(static_cast<size_t>(res) * static_cast<size_t>(res));
     float stepX = spec.sizeX / static_cast<float>(res - 1), stepZ = spec.sizeZ / static_cast<float>(res - 1);
     float halfRoad = spec.roadWidth * 0.5f;
+    // Beyond this distance the road no longer flattens the hills.
+    const float reach = halfRoad + std::max(halfRoad, 1.0f) + 1.0f;
+    const std::vector<float> toRoute = RouteDistances(spec, res, route, reach);
     // A raised rim keeps the truck on the map.
     constexpr float kRimWidth = 14.0f, kRimHeight = 8.0f;
     for (int iz = 0; iz < res; ++iz) {
         for (int ix = 0; ix < res; ++ix) {
             float x = -spec.sizeX * 0.5f + stepX * static_cast<float>(ix);
             float z = -spec.sizeZ * 0.5f + stepZ * static_cast<float>(iz);
+            float toRoad = toRoute[static_cast<size_t>(iz) * static_cast<size_t>(res) + static_cast<size_t>(ix)];
             float off = spec.roadWidth > 0
-                            ? Smooth(std::clamp((DistanceToRoute({x, z}, route) - halfRoad) / std::max(halfRoad, 1.0f), 0.0f, 1.0f))
+                            ? Smooth(std::clamp((toRoad - halfRoad) / std::max(halfRoad, 1.0f), 0.0f, 1.0f))
                             : 1.0f;
             float keep = spec.roadHills + (1.0f - spec.roadHills) * off;
             float edge = std::min({x + spec.sizeX * 0.5f, spec.sizeX * 0.5f - x, z + spec.sizeZ * 0.5f, spec.sizeZ * 0.5f - z});

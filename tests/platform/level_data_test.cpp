@@ -53,12 +53,14 @@ TEST(LevelData, EveryShippedLevelLoadsAndLeadsToItsParkingZone) {
         Vec2 end = d.route.back();
         EXPECT_LE(std::fabs(end.x - d.parking.center.x), d.parking.size.x * 0.5f);
         EXPECT_LE(std::fabs(end.y - d.parking.center.z), d.parking.size.z * 0.5f);
-        // The trailer waits a little ahead of the truck, along the truck's heading.
+        // The trailer waits ahead of the truck beside its way, leaving room to drive past it.
         Vec3 ahead = d.trailerStart.position - d.truckStart.position;
         float yaw = d.truckStart.yawDeg * kDegToRad;
         float along = ahead.x * std::sin(yaw) + ahead.z * std::cos(yaw);
+        float aside = ahead.x * std::cos(yaw) - ahead.z * std::sin(yaw);
         EXPECT_GT(along, 10.0f);
-        EXPECT_LT(along, 60.0f);
+        EXPECT_LT(along, 200.0f);
+        EXPECT_GT(std::fabs(aside), 3.5f);
         int watched = 0;
         for (const LevelProp& p : d.props) watched += p.watched ? 1 : 0;
         EXPECT_GE(watched, 1);

@@ -1,0 +1,122 @@
+#include "app/autopilot_run.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <ostream>
+
+#include "app/desktop_app.h"
+#include "app/game.h"
+#include "level/autopilot.h"
+#include "level/on_fall.h"
+#include "platform/engine.h"
+#include "platform/level_data.h"
+#include "platform/vehicle.h"
+#include "progress/run_state.h"
+
+namespace hg {
+
+namespace {
+
+// Hitching takes about half a minute; the route is allowed a walking pace of 5 m/s.
+constexpr double kHitchAllowance = 120.0;
+constexpr double kRoutePace = 5.0;
+constexpr double kParkingAllowance = 30.0;
+
+double RouteLength(const LevelData& level) {
+    double sum = 0;
+    for (size_t i = 0; i + 1 < level.route.size(); ++i)
+        sum += std::hypot(level.route[i + 1].x - level.route[i].x, level.route[i + 1].y - level.route[i].y);
+    return sum;
+}
+
+std::string Seconds(double t) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.1f s", t);
+    return buf;
+}
+
+// A load counts as aboard while it rests over the trailer's bed.
+void CountCargo(Engine& engine, AutopilotResult& result) {
+    GameObject* trailer = engine.FindWithTag("Trailer");
+    for (OnFall* watched : engine.FindObjectsOfType<OnFall>()) {
+        ++result.cargoTotal;
+        if (!trailer) continue;
+        Vec3 local = trailer->transform().InverseTransformPoint(watched->transform().position());
+        if (std::fabs(local.x) < 1.6f && std::fabs(local.z) < 10.0f && local.y > 0.0f && local.y < 4.0f)
+            ++result.cargoAboard;
+    }
+}
+
+LevelData LevelFor(int number) { return LoadLevelFile(LevelFilePath(number), number).level; }
+
+void PrepareRun(const AutopilotRunOptions& o) {
+    RunState::LevelToPlay = o.level;
+    RunState::TruckShowing = o.truck;
+    RunState::TrailerShowing = o.trailer;
+    VehicleInput::Reset();
+}
+
+}  // namespace
+
+double AutopilotTimeLimit(int level) {
+    return kHitchAllowance + RouteLength(LevelFor(level)) / kRoutePace + kParkingAllowance;
+}
+
+AutopilotResult PlayLevelWithAutopilot(const AutopilotRunOptions& o, std::ostream* progress) {
+    const auto wallStart = std::chrono::steady_clock::now();
+    const std::string prefix = "level " + std::to_string(o.level) + ": ";
+    auto say = [&](const std::string& line) {
+        if (progress) *progress << prefix << line << '\n' << std::flush;
+    };
+    GameOptions g;
+    g.fps = o.fps;
+    g.seed = o.seed;
+    g.storePath = o.storePath;
+    g.events = o.events;
+    Game game(std::move(g));
+    PrepareRun(o);
+    Engine& engine = game.engine();
+    engine.Boot("PlayScene");
+
+    Autopilot pilot(LevelFor(o.level));
+    pilot.onNews = say;
+    const double limit = o.timeLimit > 0 ? o.timeLimit : AutopilotTimeLimit(o.level);
+    while (!pilot.finished() && engine.gameTime() < limit) {
+        pilot.Drive(engine);
+        game.RunFrame();
+    }
+    pilot.Drive(engine);
+    VehicleInput::Set(0, 0, 0);
+
+    AutopilotResult r;
+    r.won = pilot.stage() == Autopilot::Stage::Won;
+    r.gameTime = engine.gameTime();
+    r.hitchedAt = pilot.hitchedAt();
+    r.hitched = r.hitchedAt >= 0;
+    r.hitchAttempts = pilot.hitchAttempts();
+    CountCargo(engine, r);
+    if (GameObject* trailer = engine.FindWithTag("Trailer"))
+        if (const TrailerController* tc = trailer->GetComponent<TrailerController>()) r.hitchedAtEnd = tc->hitched();
+    if (!r.won) {
+        r.why = pilot.stage() == Autopilot::Stage::Lost
+                    ? pilot.lossReason()
+                    : "out of time after " + Seconds(limit) + " while " + StageName(pilot.stage());
+        say("not won (" + r.why + ")");
+    }
+    game.Shutdown();
+    VehicleInput::Reset();
+    r.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    return r;
+}
+
+int RunAutopilotDemo(const AutopilotRunOptions& o, bool headless, std::ostream& out) {
+    if (headless || !DesktopAvailable()) {
+        if (!headless) out << "no window here: the autopilot plays level " << o.level << " headless\n";
+        return PlayLevelWithAutopilot(o, &out).won ? 0 : 1;
+    }
+    // WINDOW HOOK: pending DesktopOptions::beforeFrame.
+    return PlayLevelWithAutopilot(o, &out).won ? 0 : 1;
+}
+
+}  // namespace hg
