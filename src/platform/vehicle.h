@@ -73,6 +73,7 @@ class TrailerController;
 // torque in newton metres, brought to the driven wheels through a fixed drivetrain ratio, and the
 // push it gives is capped softly near `maxPushG` times the truck's weight, so huge values give a
 // strong shove rather than a launch; `topSpeed` is in km/h, where the engine stops pulling.
+// Stopped with no throttle, the truck holds itself on its brakes until the throttle is used.
 class VehicleController : public Behaviour {
 public:
     VehicleController() : Behaviour(kNone) {}
@@ -87,6 +88,7 @@ public:
     float throttle = 0, steer = 0, brake = 0;
     bool playerControlled = true;
 
+    // Read when the truck's body is built (at its first physics step).
     std::vector<WheelSpec> wheels;
     SuspensionTuning suspension;
     float drivetrainRatio = 20.0f;
@@ -121,6 +123,7 @@ class TrailerController : public Behaviour {
 public:
     TrailerController() : Behaviour(kNone) {}
 
+    // Read when the trailer's body is built (at its first physics step).
     std::vector<WheelSpec> wheels;
     // Where the parking legs stand, in the trailer's frame (their foot is `legLength` below).
     std::vector<Vec3> legs;
