@@ -142,12 +142,13 @@ void SceneRenderer::Gather(const Engine& engine, Frame& f) const {
     std::unordered_map<const GameObject*, Mat4> world;
     const Vec3 eye = f.view.position;
     for (GameObject* o : engine.AllObjects()) {
+        // An inactive object's children are inactive too: none of them needs its place.
+        if (!o->activeInHierarchy()) continue;
         const Transform& t = o->transform();
         Mat4 local = Mat4::TRS(t.localPosition(), t.localRotation(), t.localScale());
         auto parent = o->parent() ? world.find(o->parent()) : world.end();
         Mat4 m = parent != world.end() ? parent->second * local : (o->parent() ? WorldMatrix(*o) : local);
         world[o] = m;
-        if (!o->activeInHierarchy()) continue;
         for (const auto& comp : o->components()) {
             if (const auto* v = dynamic_cast<const Visual*>(comp.get())) {
                 if (v == BeamCone(*o) && o->GetComponent<Light>()) continue;
@@ -298,12 +299,12 @@ void SceneRenderer::DrawSky(const Frame& f) {
     sky_.Set("uClouds", Clamp01((Luminance(sky.top) - 0.15f) * 3.0f));
     sky_.Set("uFog", f.render.fog ? 1 : 0);
     sky_.Set("uFogColor", Rgb(f.render.fogColor) * (1.0f - 0.7f * f.night));
-    glDisable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glDepthMask(GL_TRUE);
-    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
 }
 
 ShaderProgram& SceneRenderer::UseLit(const Frame& f, unsigned extra) {
@@ -365,7 +366,14 @@ void SceneRenderer::SetSceneUniforms(const Frame& f, ShaderProgram& p) {
 }
 
 void SceneRenderer::DrawOpaque(Frame& f) {
+    // Shapes near to far, then the ground they stand on: hidden ground is never shaded.
+    std::sort(f.opaque.begin(), f.opaque.end(), [](const Frame::Item& a, const Frame::Item& b) {
+        if (a.visual->emissive != b.visual->emissive) return !a.visual->emissive;
+        return a.distance < b.distance;
+    });
     ShaderProgram* lit = &UseLit(f, 0);
+    DrawShapes(f, lit);
+    lit = &UseLit(f, 0);
     lit->Set("uColor", Color{1, 1, 1, 1});
     for (const auto& t : f.terrains) {
         const Terrain& tr = *t.terrain;
@@ -376,19 +384,6 @@ void SceneRenderer::DrawOpaque(Frame& f) {
             continue;
         }
         DrawMesh(*lit, TerrainMesh(tr), t.model);
-    }
-    // Lit shapes first, then the glowing ones, each with its own program.
-    std::stable_partition(f.opaque.begin(), f.opaque.end(), [](const Frame::Item& i) { return !i.visual->emissive; });
-    bool glowing = false;
-    for (const auto& item : f.opaque) {
-        bool behind = Vec3::Dot(item.centre - f.view.position, f.forward) < -item.radius;
-        if (item.distance > f.quality.drawDistance + item.radius || behind) {
-            ++stats_.culled;
-            continue;
-        }
-        if (item.visual->emissive && !glowing) lit = &UseLit(f, kEmissive), glowing = true;
-        lit->Set("uColor", item.visual->color);
-        DrawMesh(*lit, *shapes_[static_cast<int>(item.visual->shape)], item.model);
     }
     // Path lines: flat glowing ribbons over the ground.
     std::map<const Line*, std::unique_ptr<GpuMesh>> kept;
@@ -402,6 +397,21 @@ void SceneRenderer::DrawOpaque(Frame& f) {
         kept[line] = std::move(mesh);
     }
     ribbons_ = std::move(kept);
+}
+
+// Lit shapes first, then the glowing ones, each with its own program.
+void SceneRenderer::DrawShapes(Frame& f, ShaderProgram* lit) {
+    bool glowing = false;
+    for (const auto& item : f.opaque) {
+        bool behind = Vec3::Dot(item.centre - f.view.position, f.forward) < -item.radius;
+        if (item.distance > f.quality.drawDistance + item.radius || behind) {
+            ++stats_.culled;
+            continue;
+        }
+        if (item.visual->emissive && !glowing) lit = &UseLit(f, kEmissive), glowing = true;
+        lit->Set("uColor", item.visual->color);
+        DrawMesh(*lit, *shapes_[static_cast<int>(item.visual->shape)], item.model);
+    }
 }
 
 void SceneRenderer::DrawTranslucent(Frame& f) {
@@ -469,8 +479,8 @@ void SceneRenderer::Draw(const Engine& engine, const ViewPose& view, int width, 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glClear(GL_DEPTH_BUFFER_BIT);
-    DrawSky(f);
     DrawOpaque(f);
+    DrawSky(f);
     DrawTranslucent(f);
     DrawBeams(f);
     glBindVertexArray(0);

@@ -53,6 +53,7 @@ private:
     void DrawShadowMap(Frame& f, const QualityProfile& q);
     void DrawSky(const Frame& f);
     void DrawOpaque(Frame& f);
+    void DrawShapes(Frame& f, ShaderProgram* lit);
     void DrawTranslucent(Frame& f);
     void DrawBeams(Frame& f);
     // The lit program for this frame's features plus `extra` ones, its scene values set.

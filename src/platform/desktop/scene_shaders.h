@@ -115,7 +115,8 @@ out vec2 vNdc;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
     vNdc = p;
-    gl_Position = vec4(p, 0.0, 1.0);
+    // On the far plane: drawn after the world, the sky only fills what nothing covers.
+    gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 

@@ -55,12 +55,13 @@ std::vector<UiElement> CollectInterface(const Engine& engine) {
     std::vector<UiElement> out;
     std::unordered_map<const GameObject*, Mat4> world;
     for (GameObject* o : engine.AllObjects()) {
+        // An inactive object's children are inactive too: none of them needs its place.
+        if (!o->activeInHierarchy()) continue;
         const Transform& t = o->transform();
         Mat4 local = Mat4::TRS(t.localPosition(), t.localRotation(), t.localScale());
         auto parent = o->parent() ? world.find(o->parent()) : world.end();
         Mat4 m = parent != world.end() ? parent->second * local : (o->parent() ? WorldMatrix(*o) : local);
         world[o] = m;
-        if (!o->activeInHierarchy()) continue;
         UiElement e;
         e.object = o;
         e.box = o->GetComponent<RectBox>();

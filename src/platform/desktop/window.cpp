@@ -16,10 +16,10 @@ struct Window::Impl {
 
 Window::Window() : impl_(std::make_unique<Impl>()) {}
 
+// The video system stays up once started: shutting it down would unload the OpenGL driver.
 Window::~Window() {
     if (impl_->context) SDL_GL_DeleteContext(impl_->context);
     if (impl_->window) SDL_DestroyWindow(impl_->window);
-    if (impl_->window || impl_->context) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 bool Window::Open(const WindowOptions& o, std::string& error) {
@@ -29,6 +29,10 @@ bool Window::Open(const WindowOptions& o, std::string& error) {
         error = std::string("cannot start the video system: ") + SDL_GetError();
         return false;
     }
+    // One hold on the OpenGL library for the whole process, so that closing a window never unloads
+    // the driver (a later window would load it all over again).
+    static const bool driverHeld = SDL_GL_LoadLibrary(nullptr) == 0;
+    (void)driverHeld;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -41,7 +45,6 @@ bool Window::Open(const WindowOptions& o, std::string& error) {
     impl_->window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
     if (!impl_->window) {
         error = std::string("cannot open a window: ") + SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
     impl_->context = SDL_GL_CreateContext(impl_->window);
@@ -49,7 +52,6 @@ bool Window::Open(const WindowOptions& o, std::string& error) {
         error = std::string("cannot create an OpenGL 3.3 context: ") + SDL_GetError();
         SDL_DestroyWindow(impl_->window);
         impl_->window = nullptr;
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
     if (epoxy_gl_version() < 33) {
