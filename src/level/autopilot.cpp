@@ -110,8 +110,10 @@ bool Autopilot::Look(Engine& engine, Sight& s) const {
         s.meter = ui->ParkingFillImage ? ui->ParkingFillImage.get()->fillAmount() : 0.0f;
         s.lossShown = ui->OverPanel.activeInHierarchy();
     }
-    for (GameObject* zone : engine.FindGameObjectsWithTag("GameOver"))
-        if (const BoxCollider* box = zone->GetComponent<BoxCollider>(); box && !box->enabled()) s.zoneEntered = true;
+    // A game-over zone that has fired is switched off: the notice came from a zone, not the load.
+    if (s.lossShown)
+        for (GameObject* zone : engine.FindGameObjectsWithTag("GameOver"))
+            if (const BoxCollider* box = zone->GetComponent<BoxCollider>(); box && !box->enabled()) s.zoneEntered = true;
     return true;
 }
 

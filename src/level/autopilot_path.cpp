@@ -63,6 +63,8 @@ DrivePath::DrivePath(const std::vector<Vec2>& input, int rounding) {
     arc_[0] = 0;
     for (size_t i = 1; i < points_.size(); ++i)
         arc_[i] = arc_[i - 1] + Length({points_[i].x - points_[i - 1].x, points_[i].y - points_[i - 1].y});
+    bend_.resize(points_.size());
+    for (size_t i = 0; i < points_.size(); ++i) bend_[i] = MeasureCurvature(arc_[i]);
 }
 
 size_t DrivePath::IndexAt(float s) const {
@@ -127,18 +129,25 @@ float DrivePath::Project(Vec2 p, float from, float window) const {
 
 float DrivePath::Curvature(float s) const {
     if (empty()) return 0;
+    return bend_[IndexAt(std::clamp(s, 0.0f, length()))];
+}
+
+float DrivePath::MeasureCurvature(float s) const {
     float a = std::max(0.0f, s - kBendSpan), b = std::min(length(), s + kBendSpan);
     if (b - a < 1.0f) return 0;
     return std::fabs(TurnAngle(DirectionAt(a), DirectionAt(b - 0.01f))) / (b - a);
 }
 
 float DrivePath::SpeedAt(float s, float cap, float lateral, float braking) const {
+    if (empty()) return cap;
     float best = cap;
-    for (float d = 0; d <= kSpeedHorizon && s + d <= length(); d += 2.0f) {
-        float k = Curvature(s + d);
+    const float from = std::clamp(s, 0.0f, length());
+    for (size_t i = IndexAt(from); i < points_.size() && arc_[i] <= from + kSpeedHorizon; ++i) {
+        const float k = bend_[i];
         if (k < 1e-4f) continue;
-        float bend = std::sqrt(lateral / k);
-        best = std::min(best, std::sqrt(bend * bend + 2 * braking * d));
+        // Slowing from the speed allowed here to the bend's speed at the braking rate.
+        const float d = std::max(0.0f, arc_[i] - from);
+        best = std::min(best, std::sqrt(lateral / k + 2 * braking * d));
     }
     return best;
 }

@@ -36,8 +36,11 @@ public:
 
 private:
     size_t IndexAt(float s) const;
+    float MeasureCurvature(float s) const;
     std::vector<Vec2> points_;
     std::vector<float> arc_;
+    // The bend at every point, measured once.
+    std::vector<float> bend_;
 };
 
 // Turns between two directions on the ground plane, in radians, positive clockwise seen from above

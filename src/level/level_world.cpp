@@ -6,6 +6,7 @@
 #include <string>
 
 #include "level/on_fall.h"
+#include "level/way_points.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
 #include "platform/rig_builder.h"
@@ -28,7 +29,16 @@ struct Palette {
     static constexpr Color kCone{1, 0.45f, 0.1f, 1};
     static constexpr Color kHouse{0.85f, 0.8f, 0.7f, 1};
     static constexpr Color kRoute{1, 0.85f, 0.2f, 0.8f};
+    static constexpr Color kCow{0.95f, 0.93f, 0.88f, 1};
+    static constexpr Color kPatch{0.15f, 0.13f, 0.12f, 1};
+    static constexpr Color kTractor{0.2f, 0.55f, 0.22f, 1};
+    static constexpr Color kTyre{0.08f, 0.08f, 0.08f, 1};
 };
+
+// Walkers go round their farmhouse this far out from its walls.
+constexpr float kFarmLoopMargin = 6.0f;
+constexpr float kCowSpeed = 1.2f;
+constexpr float kTractorSpeed = 2.5f;
 
 Quat Yaw(float degrees) { return Quat::Euler(0, degrees, 0); }
 
@@ -48,21 +58,50 @@ public:
         for (const LevelZone& z : data_.speedBreakers) SpeedBreaker(z);
         Route();
         for (const LevelProp& p : data_.props) Prop(p, out.trailerStart);
+        int farms = 0;
+        for (const LevelProp& p : data_.props)
+            if (p.kind == "house" && p.on.empty()) FarmLoop(p, farms++);
+        out.groundTiles = tiles_ * tiles_;
         root_.SetActive(false);
         return out;
     }
 
 private:
+    // One heightfield, or a grid of tiles that share their edge samples so the ground stays seamless.
     void BuildGround() {
         const TerrainSpec& spec = data_.terrain;
-        GameObject& ground = CreateHeightfield(engine_, "Terrain", {-spec.sizeX * 0.5f, 0, -spec.sizeZ * 0.5f},
-                                               {spec.sizeX, 0, spec.sizeZ}, std::clamp(spec.resolution, 2, 1025),
-                                               BuildTerrainHeights(spec, data_.route), &root_);
-        terrain_ = ground.GetComponent<Terrain>();
+        const int res = std::clamp(spec.resolution, 2, 1025);
+        const std::vector<float> heights = BuildTerrainHeights(spec, data_.route);
+        tiles_ = GroundTilesPerSide(std::max(spec.sizeX, spec.sizeZ), res);
+        const int cells = (res - 1) / tiles_, tileRes = cells + 1;
+        tileX_ = spec.sizeX / static_cast<float>(tiles_);
+        tileZ_ = spec.sizeZ / static_cast<float>(tiles_);
+        for (int tz = 0; tz < tiles_; ++tz) {
+            for (int tx = 0; tx < tiles_; ++tx) {
+                std::vector<float> tile(static_cast<size_t>(tileRes) * static_cast<size_t>(tileRes));
+                for (int z = 0; z < tileRes; ++z)
+                    for (int x = 0; x < tileRes; ++x)
+                        tile[static_cast<size_t>(z * tileRes + x)] =
+                            heights[static_cast<size_t>((tz * cells + z) * res + tx * cells + x)];
+                const Vec3 corner{-spec.sizeX * 0.5f + tileX_ * static_cast<float>(tx), 0,
+                                  -spec.sizeZ * 0.5f + tileZ_ * static_cast<float>(tz)};
+                GameObject& ground =
+                    CreateHeightfield(engine_, "Terrain", corner, {tileX_, 0, tileZ_}, tileRes, std::move(tile), &root_);
+                grounds_.push_back(ground.GetComponent<Terrain>());
+            }
+        }
+    }
+
+    // The tile under (x, z); points off the ground take the nearest tile.
+    const Terrain& TileAt(float x, float z) const {
+        const TerrainSpec& spec = data_.terrain;
+        const int tx = std::clamp(static_cast<int>(std::floor((x + spec.sizeX * 0.5f) / tileX_)), 0, tiles_ - 1);
+        const int tz = std::clamp(static_cast<int>(std::floor((z + spec.sizeZ * 0.5f) / tileZ_)), 0, tiles_ - 1);
+        return *grounds_[static_cast<size_t>(tz * tiles_ + tx)];
     }
 
     // A point `lift` metres above the ground at (x, z).
-    Vec3 OnGround(float x, float z, float lift) const { return {x, terrain_->SampleHeight(x, z) + lift, z}; }
+    Vec3 OnGround(float x, float z, float lift) const { return {x, TileAt(x, z).SampleHeight(x, z) + lift, z}; }
     Vec3 OnGround(Vec3 p) const { return OnGround(p.x, p.z, p.y); }
 
     ObjRef Marker(const char* name, const LevelPose& pose) {
@@ -157,14 +196,79 @@ private:
         }
     }
 
+    // Round a farmhouse: cows on the first farm of a level, a tractor on the next, and so on. They
+    // keep well away from the road and carry no colliders, so they never get in the truck's way.
+    void FarmLoop(const LevelProp& house, int index) {
+        const Quat turn = Yaw(house.yawDeg);
+        const float rx = house.size.x * 0.5f + kFarmLoopMargin, rz = house.size.z * 0.5f + kFarmLoopMargin;
+        std::vector<ObjRef> loop;
+        for (Vec3 corner : {Vec3{rx, 0, rz}, Vec3{rx, 0, -rz}, Vec3{-rx, 0, -rz}, Vec3{-rx, 0, rz}}) {
+            const Vec3 at = house.position + turn * corner;
+            GameObject& point = engine_.CreateObject("WayPoint", &root_);
+            point.transform().SetPosition(OnGround(at.x, at.z, 0.0f));
+            loop.push_back(point);
+        }
+        const Vec3 start = loop.back()->transform().position();
+        if (index % 2 == 0)
+            Cow(loop, start);
+        else
+            Tractor(loop, start);
+    }
+
+    void Cow(const std::vector<ObjRef>& loop, Vec3 start) {
+        GameObject& cow = engine_.CreateObject("Cow", &root_);
+        cow.transform().SetPosition(start);
+        cow.AddComponent<Visual>(Visual::Shape::Box, Vec3{0.9f, 0.9f, 1.8f}, Palette::kCow, Vec3{0, 1.0f, 0});
+        GameObject& head = engine_.CreateObject("Head", &cow);
+        head.AddComponent<Visual>(Visual::Shape::Box, Vec3{0.5f, 0.5f, 0.6f}, Palette::kPatch, Vec3{0, 1.35f, 1.1f});
+        WayPoints& walk = cow.AddComponent<WayPoints>();
+        walk.wayPointList = loop;
+        walk.speed = kCowSpeed;
+    }
+
+    // The tractor turns gradually along its loop while its front axle points at the next way point.
+    void Tractor(const std::vector<ObjRef>& loop, Vec3 start) {
+        GameObject& tractor = engine_.CreateObject("Tractor", &root_);
+        tractor.transform().SetPosition(start);
+        tractor.AddComponent<Visual>(Visual::Shape::Box, Vec3{1.6f, 1.0f, 3.0f}, Palette::kTractor, Vec3{0, 1.1f, 0});
+        GameObject& cab = engine_.CreateObject("Cab", &tractor);
+        cab.AddComponent<Visual>(Visual::Shape::Box, Vec3{1.3f, 1.2f, 1.2f}, Palette::kTractor, Vec3{0, 2.2f, -0.6f});
+        for (float side : {-0.95f, 0.95f}) {
+            GameObject& wheel = engine_.CreateObject("RearWheel", &tractor);
+            wheel.transform().SetLocalPosition({side, 0.75f, -0.9f});
+            wheel.AddComponent<Visual>(Visual::Shape::Wheel, Vec3{0.45f, 1.5f, 1.5f}, Palette::kTyre);
+        }
+        GameObject& axle = engine_.CreateObject("FrontAxle", &tractor);
+        axle.transform().SetLocalPosition({0, 0.45f, 1.1f});
+        for (float side : {-0.8f, 0.8f}) {
+            GameObject& wheel = engine_.CreateObject("FrontWheel", &axle);
+            wheel.transform().SetLocalPosition({side, 0, 0});
+            wheel.AddComponent<Visual>(Visual::Shape::Wheel, Vec3{0.3f, 0.9f, 0.9f}, Palette::kTyre);
+        }
+        WayPointsTarget& walk = tractor.AddComponent<WayPointsTarget>();
+        walk.wayPointList = loop;
+        walk.Line = axle;
+        walk.speed = kTractorSpeed;
+    }
+
     Engine& engine_;
     const LevelData& data_;
     float bedHeight_;
     GameObject& root_;
-    Terrain* terrain_ = nullptr;
+    std::vector<Terrain*> grounds_;
+    int tiles_ = 1;
+    float tileX_ = 1, tileZ_ = 1;
 };
 
 }  // namespace
+
+int GroundTilesPerSide(float size, int resolution) {
+    if (!(size > kGroundTileSize * 1.6f) || resolution < 3) return 1;
+    // The most tiles a side that divide the samples evenly, none much wider than a tile.
+    for (int k = static_cast<int>(std::ceil(size / kGroundTileSize)); k > 1; --k)
+        if ((resolution - 1) % k == 0) return k;
+    return 1;
+}
 
 LevelObjects BuildLevelWorld(Engine& engine, const LevelData& data, float trailerBedHeight) {
     return LevelBuilder(engine, data, trailerBedHeight).Build();

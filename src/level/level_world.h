@@ -1,6 +1,7 @@
 #pragma once
-// The world of one level, built from its level data: the hilly ground, the start markers of the
-// truck and the trailer, the parking zone, the hazards, the route and the props.
+// The world of one level, built from its level data: the hilly ground (in tiles on large levels),
+// the start markers of the truck and the trailer, the parking zone, the hazards, the route, the
+// props and the farm animals and tractors that go round the farmhouses.
 #include "platform/level_data.h"
 #include "platform/object.h"
 
@@ -12,7 +13,15 @@ struct LevelObjects {
     ObjRef level;
     ObjRef playerStart;
     ObjRef trailerStart;
+    // How many ground tiles ("Terrain") the level has: one, or a grid of them on large levels.
+    int groundTiles = 1;
 };
+
+// Large grounds are split into square tiles about this wide (a side of the grid divides the
+// samples evenly; grounds this size or smaller stay whole).
+constexpr float kGroundTileSize = 250.0f;
+// How many tiles a side of a ground of `size` metres with `resolution` samples gets.
+int GroundTilesPerSide(float size, int resolution);
 
 // Builds level `data` under a new (inactive) object named "Levels". `trailerBedHeight` is how far
 // above its origin the trailer's bed lies, for loads that ride on the trailer.

@@ -7,9 +7,11 @@
 
 #include "level/chase_camera.h"
 #include "level/level_world.h"
+#include "level/play_scene_guides.h"
 #include "level/play_scene_ui.h"
 #include "level/play_scene_vehicles.h"
 #include "level/play_ui.h"
+#include "level/terrain_switch.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/level_data.h"
@@ -22,6 +24,8 @@ namespace hg {
 namespace {
 
 constexpr int kLevelCount = 16;
+// Ground tiles wholly farther than this from the camera are not drawn.
+constexpr float kTileDrawDistance = 600.0f;
 
 // A broken level file is reported and replaced by a flat level, so the screen stays usable.
 std::vector<LevelData> LoadLevels() {
@@ -66,6 +70,7 @@ void BuildLight(Engine& engine, PlayUI& ui) {
 struct World {
     std::vector<ObjRef> playerStarts;
     std::vector<ObjRef> trailerStarts;
+    std::vector<int> groundTiles;
 };
 
 World BuildLevels(Engine& engine, PlayUI& ui, const std::vector<LevelData>& levels) {
@@ -76,23 +81,36 @@ World BuildLevels(Engine& engine, PlayUI& ui, const std::vector<LevelData>& leve
         ui.Levels.push_back(lo.level);
         w.playerStarts.push_back(lo.playerStart);
         w.trailerStarts.push_back(lo.trailerStart);
+        w.groundTiles.push_back(lo.groundTiles);
     }
     return w;
 }
 
-void BuildCamera(Engine& engine, GameObject& truck) {
+// The chosen level's entry of a per-level list, or null for a level number outside it.
+template <class T>
+const T* Chosen(const std::vector<T>& perLevel) {
+    const int n = RunState::LevelToPlay;
+    if (n < 1 || n > static_cast<int>(perLevel.size())) return nullptr;
+    return &perLevel[static_cast<size_t>(n - 1)];
+}
+
+// Where the ground is tiled, the camera stops drawing the tiles it cannot see.
+void BuildCamera(Engine& engine, GameObject& truck, bool tiledGround) {
     GameObject& o = engine.CreateObject("ChaseCamera");
     Camera& cam = o.AddComponent<Camera>();
     cam.fieldOfView = 60;
     cam.priority = 1;
     o.AddComponent<ChaseCamera>().Target = truck;
+    if (!tiledGround) return;
+    TerrainSwitch& tiles = o.AddComponent<TerrainSwitch>();
+    tiles.attachedTransform = o;
+    tiles.maxTerrainVisibleDistance = kTileDrawDistance;
 }
 
 // The route drawn on the map is the chosen level's; a level number outside the list draws none.
 std::vector<Vec2> ChosenRoute(const std::vector<LevelData>& levels) {
-    const int n = RunState::LevelToPlay;
-    if (n < 1 || n > static_cast<int>(levels.size())) return {};
-    return levels[static_cast<size_t>(n - 1)].route;
+    const LevelData* level = Chosen(levels);
+    return level ? level->route : std::vector<Vec2>{};
 }
 
 }  // namespace
@@ -104,7 +122,10 @@ void BuildPlayScene(Engine& engine) {
     World world = BuildLevels(engine, ui, levels);
     BuildTrailers(engine, ui, world.trailerStarts);
     GameObject& truck = BuildTruck(engine, ui, world.playerStarts);
-    BuildCamera(engine, truck);
+    const ObjRef* start = Chosen(world.playerStarts);
+    BuildDriverGuides(engine, truck, ui.Trailers, start ? *start : ObjRef{});
+    const int* tiles = Chosen(world.groundTiles);
+    BuildCamera(engine, truck, tiles && *tiles > 1);
     BuildPlayCanvas(engine, ui, ChosenRoute(levels));
 }
 

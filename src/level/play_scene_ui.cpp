@@ -5,10 +5,13 @@
 #include <functional>
 #include <string>
 
+#include "level/cross_promo.h"
+#include "level/cross_promo_scroll.h"
 #include "level/play_ui.h"
 #include "menu/move_ui.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
+#include "platform/physics.h"
 #include "platform/ui.h"
 #include "progress/run_state.h"
 
@@ -20,6 +23,7 @@ namespace {
 constexpr float kOffscreenX = -4000.0f;
 constexpr Vec2 kFullScreen{1280, 720};
 constexpr int kCrossPromoCount = 16;
+constexpr float kCrossPromoSpacing = 76.0f;
 
 struct Look {
     static constexpr Color kClear{0, 0, 0, 0};
@@ -31,6 +35,7 @@ struct Look {
     static constexpr Color kQuiet{0.40f, 0.43f, 0.50f, 1};
     static constexpr Color kShade{0, 0, 0, 0.35f};
     static constexpr Color kAd{0, 0, 0, 0.85f};
+    static constexpr Color kFocus{1, 1, 1, 0.18f};
 };
 
 using Operation = std::function<void(PlayUI&)>;
@@ -164,6 +169,30 @@ void BuildDrivingPanel(Engine& engine, Controls& controls, PlayUI& ui, GameObjec
     ui.Map = map;
 }
 
+// Sixteen icons drift through the strip while the menu is in view; the one in the focus area in
+// the middle grows a little. Each icon opens its title's store page.
+void BuildCrossPromoStrip(Engine& engine, Controls& controls, GameObject& menu) {
+    GameObject& strip = Box(engine, "CrossPromoStrip", menu, {0, -270}, {1240, 96}, Look::kStrip);
+    CrossPromoScroll& scroll = strip.AddComponent<CrossPromoScroll>();
+    scroll.panel = menu;
+    scroll.spacing = kCrossPromoSpacing;
+    // The focus area lies under the icons: a thin line, so one icon at a time is inside it.
+    GameObject& focus = Box(engine, "CrossPromoFocus", strip, {0, 0}, {84, 90}, Look::kFocus);
+    Collider2D& area = focus.AddComponent<Collider2D>();
+    area.size = {8, 90};
+    area.isTrigger = true;
+    focus.AddComponent<GameAds>();
+    const float first = -kCrossPromoSpacing * (static_cast<float>(kCrossPromoCount) - 1) * 0.5f;
+    for (int i = 0; i < kCrossPromoCount; ++i) {
+        GameObject& icon = controls.Add("OnCrossPromo" + std::to_string(i + 1), strip,
+                                        {first + kCrossPromoSpacing * static_cast<float>(i), 0}, {68, 68}, Look::kButton,
+                                        std::to_string(i + 1), [i](PlayUI& p) { p.OnCrossPromo(i); });
+        icon.AddComponent<Collider2D>().size = {68, 68};
+        icon.AddComponent<GameAdsScaling>();
+        scroll.icons.push_back(icon);
+    }
+}
+
 void BuildPauseMenu(Engine& engine, Controls& controls, PlayUI& ui, GameObject& canvas) {
     GameObject& pause = MenuPanel(engine, "PausePanel", canvas, "PAUSED");
     ui.PausePanel = pause;
@@ -172,12 +201,7 @@ void BuildPauseMenu(Engine& engine, Controls& controls, PlayUI& ui, GameObject& 
     controls.Add("OnHome", pause, {0, -50}, {320, 70}, Look::kQuiet, "HOME", [](PlayUI& p) { p.OnHome(); });
     controls.Add("RateUs", pause, {-180, -145}, {300, 64}, Look::kButton, "RATE US", [](PlayUI& p) { p.RateUs(); });
     controls.Add("MoreGames", pause, {180, -145}, {300, 64}, Look::kButton, "MORE GAMES", [](PlayUI& p) { p.MoreGames(); });
-    GameObject& strip = Box(engine, "CrossPromoStrip", pause, {0, -270}, {1240, 96}, Look::kStrip);
-    for (int i = 0; i < kCrossPromoCount; ++i) {
-        float x = -570.0f + 76.0f * static_cast<float>(i);
-        controls.Add("OnCrossPromo" + std::to_string(i + 1), strip, {x, 0}, {68, 68}, Look::kButton, std::to_string(i + 1),
-                     [i](PlayUI& p) { p.OnCrossPromo(i); });
-    }
+    BuildCrossPromoStrip(engine, controls, pause);
 }
 
 void BuildCompleteMenu(Engine& engine, Controls& controls, PlayUI& ui, GameObject& canvas) {
