@@ -454,7 +454,7 @@ void UiRenderer::AdCard(const AdCardView& card) {
         painter_.Shape(id, {x, -160}, {54, 54}, Color{0.1f, 0.1f, 0.1f, 1}, UiMode::Ring);
         painter_.Shape(id, {x, -160}, {24, 24}, Color{0.75f, 0.75f, 0.78f, 1}, UiMode::Ring);
     }
-    painter_.Shape(id, {300, 170}, {90, 90}, Color{1, 0.93f, 0.5f, 1}, UiMode::Ring);
+    painter_.Shape(id, {400, 90}, {90, 90}, Color{1, 0.93f, 0.5f, 1}, UiMode::Ring);
     painter_.Text(id, {0, 190}, "TOW MASTERS 3D", 64, Color{1, 1, 1, 1});
     painter_.Text(id, {0, 120}, "Bigger rigs. Steeper hills. Free to play!", 30, Color{1, 1, 1, 0.95f});
     painter_.Text(id, {-m.halfWidth() + 90, m.halfHeight() - 30}, card.network.empty() ? "Advertisement" : card.network, 18,
@@ -463,17 +463,18 @@ void UiRenderer::AdCard(const AdCardView& card) {
     if (card.rewarded) {
         float left = std::max(0.0f, card.videoLength - card.secondsShown);
         float done = card.videoLength > 0 ? Clamp01(card.secondsShown / card.videoLength) : 1;
-        painter_.Shape(id, {0, -300}, {1000, 12}, Color{0.25f, 0.25f, 0.3f, 1}, UiMode::Box, {6});
-        painter_.Shape(id, {-500 + 500 * done, -300}, {1000 * done, 12}, Color{0.95f, 0.6f, 0.12f, 1}, UiMode::Box, {6});
+        // The video's progress runs along the bottom, clear of the skip button.
+        painter_.Shape(id, {-100, -300}, {800, 12}, Color{0.25f, 0.25f, 0.3f, 1}, UiMode::Box, {6});
+        painter_.Shape(id, {-500 + 400 * done, -300}, {800 * done, 12}, Color{0.95f, 0.6f, 0.12f, 1}, UiMode::Box, {6});
         if (left > 0) {
             std::snprintf(text, sizeof text, "Reward in %d s", static_cast<int>(std::ceil(left)));
-            painter_.Text(id, {-330, -290}, text, 26, Color{1, 1, 1, 0.9f});
+            painter_.Text(id, {-500, -274}, text, 24, Color{1, 1, 1, 0.9f}, 0, TextAlign::Left);
             Vec2 at = CardSkipButton();
             painter_.Shape(id, at, CardButtonSize(), Color{0.35f, 0.37f, 0.42f, 1}, UiMode::Box, {14, 0.12f, 2});
             painter_.Text(id, at, "SKIP", 30, Color{1, 1, 1, 1});
             return;
         }
-        painter_.Text(id, {-330, -290}, "Reward earned!", 26, Color{1, 0.85f, 0.3f, 1});
+        painter_.Text(id, {-500, -274}, "Reward earned!", 24, Color{1, 0.85f, 0.3f, 1}, 0, TextAlign::Left);
     } else if (card.secondsShown < card.closableAfter) {
         std::snprintf(text, sizeof text, "%d", static_cast<int>(std::ceil(card.closableAfter - card.secondsShown)));
         painter_.Shape(id, CardCloseButton(), {64, 64}, Color{0.2f, 0.2f, 0.24f, 0.9f}, UiMode::Ring);
