@@ -13,6 +13,7 @@
 #include "app/json_events.h"
 #include "app/recorder.h"
 #include "app/scenario.h"
+#include "app/soak.h"
 #include "platform/config.h"
 #include "platform/level_check.h"
 #include "platform/level_data.h"
@@ -46,6 +47,11 @@ void AddOptions(CLI::App& app, CliOptions& o) {
         ->type_name("LEVEL")
         ->check(CLI::Range(1, kLevelCount));
     app.add_flag("--check-levels", o.checkLevels, "Check the sixteen level files and report what is wrong");
+    app.add_option("--soak", o.soakSeconds,
+                   "Play at random (seeded by --seed) for SECONDS of simulated time, as fast as possible, checking "
+                   "the game's invariants every frame")
+        ->type_name("SECONDS")
+        ->check(CLI::PositiveNumber);
     app.add_option("--record", o.recordPath, "Record the session as a scenario in FILE")
         ->type_name("FILE");
     auto* shot = app.add_option("--screenshot", o.screenshotPath,
@@ -185,6 +191,7 @@ int RunHaulage(const CliOptions& o) {
     std::string error;
     if (!LoadConfiguration(o, error)) return Refuse(error);
     if (!o.scenario.empty()) return RunScenario(o);
+    if (o.soakSeconds > 0) return RunSoakAndReport({o.soakSeconds, o.seed, o.storePath, o.fps, &std::cout}, std::cout);
     if (o.demoLevel > 0) return RunDemoLevel(o);
     return RunInteractive(o);
 }

@@ -20,6 +20,8 @@ struct CliOptions {
     // Level of the readable demo (0: the demo's own choice, level 1).
     int demoLevel = 0;
     bool checkLevels = false;
+    // Simulated seconds of the soak (0: no soak).
+    double soakSeconds = 0.0;
     std::string recordPath;
     std::string screenshotPath;
     double screenshotAt = 0.0;

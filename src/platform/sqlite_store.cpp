@@ -146,8 +146,9 @@ uintmax_t SizeOf(const std::string& path) {
 // What is wrong with the file before SQLite sees it, which would replay or drop a log lying next to it.
 std::string FileProblem(const std::string& path) {
     if (SizeOf(path) == 0) {
-        const bool leftoverLog = SizeOf(path + "-wal") > 0 || SizeOf(path + "-journal") > 0;
-        return leftoverLog ? "empty, with a log left next to it" : "";
+        // A crash while the store was being created leaves its rollback journal, which SQLite rolls back
+        // to the empty file; a write-ahead log, though, is only ever written next to a store with content.
+        return SizeOf(path + "-wal") > 0 ? "empty, with a log left next to it" : "";
     }
     static constexpr char kMagic[] = "SQLite format 3";
     char header[sizeof kMagic] = {};
@@ -176,14 +177,22 @@ Database OpenDatabase(const std::string& path) {
     if (!QueryInt(raw, "PRAGMA user_version", version, result) ||
         !QueryInt(raw, "SELECT count(*) FROM sqlite_schema", objects, result))
         return Fail(database, ReadFailure(result), sqlite3_errmsg(raw));
-    if (version == 0 && objects == 0) {
+    const bool isNew = version == 0 && objects == 0;
+    if (isNew) {
         if (!Execute(raw, kCreateSchema, result))
             return Fail(database, Verdict::CannotUse, std::string("cannot write it: ") + sqlite3_errmsg(raw));
     } else if (version != kSchemaVersion) {
         return Fail(database, Verdict::NotAStore,
                     "schema version " + std::to_string(version) + " where " + std::to_string(kSchemaVersion) +
                         " was expected");
-    } else {
+    }
+    // The log is switched on before the check: after an integrity check, SQLite refuses every later
+    // checkpoint of a connection that then changes its journal mode (a store left by a crash during its
+    // creation is still in rollback mode).
+    if (!UseWriteAheadLog(raw, result))
+        return Fail(database, isNew ? Verdict::CannotUse : ReadFailure(result),
+                    std::string("cannot write it: ") + sqlite3_errmsg(raw));
+    if (!isNew) {
         std::string check;
         if (!QueryText(raw, "PRAGMA quick_check", check, result))
             return Fail(database, ReadFailure(result), sqlite3_errmsg(raw));
@@ -191,8 +200,6 @@ Database OpenDatabase(const std::string& path) {
         if (!LoadValues(raw, database, result))
             return Fail(database, ReadFailure(result), sqlite3_errmsg(raw));
     }
-    if (!UseWriteAheadLog(raw, result))
-        return Fail(database, Verdict::CannotUse, std::string("cannot write it: ") + sqlite3_errmsg(raw));
     sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     database.verdict = Verdict::Ready;
     database.db = db.release();

@@ -163,6 +163,20 @@ TEST_F(SqliteStoreTest, AnEmptyFileIsANewStore) {
     EXPECT_TRUE(AsideFiles().empty());
 }
 
+TEST_F(SqliteStoreTest, AnEmptyFileWithTheJournalOfACrashDuringItsCreationIsANewStore) {
+    // What a game killed while it created the store leaves: the file, and the journal's first sector.
+    std::string journal(512, '\0');
+    const unsigned char header[] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xad, 0x12, 0xcb, 0x4a,
+                                    0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0x10, 0};
+    std::copy(std::begin(header), std::end(header), journal.begin());
+    WriteFile(path_, "");
+    WriteFile(path_ + "-journal", journal);
+    Open()->SetInt("Sound", 2);
+    EXPECT_EQ(Open()->GetInt("Sound"), 2);
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
+    EXPECT_TRUE(AsideFiles().empty());
+}
+
 // The bytes of a real store holding enough values to fill several pages.
 std::string StoreBytes(const std::string& path) {
     {
@@ -180,6 +194,24 @@ std::string WithSchemaVersion(std::string bytes, unsigned char version) {
     bytes[60] = bytes[61] = bytes[62] = 0;
     bytes[63] = static_cast<char>(version);
     return bytes;
+}
+
+TEST_F(SqliteStoreTest, AStoreStillInRollbackModeOpensAndItsWritesReachTheFile) {
+    // A game killed between creating the store and switching on its log leaves it in rollback mode
+    // (file format bytes 18 and 19 are 1).
+    std::string bytes = StoreBytes(path_);
+    bytes[18] = bytes[19] = 1;
+    WriteFile(path_, bytes);
+    {
+        auto store = Open();
+        EXPECT_EQ(store->GetString("Key7"), std::string(40, 'v'));
+        store->SetInt("Sound", 1);
+        store->CommitFrame();
+        store->Flush();
+    }
+    EXPECT_EQ(Open()->GetInt("Sound"), 1);
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
+    EXPECT_TRUE(AsideFiles().empty());
 }
 
 TEST_F(SqliteStoreTest, AFileThatIsNotAStoreIsMovedAsideAndAnEmptyStoreStarts) {

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <map>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -71,13 +72,14 @@ public:
 
 private:
     void Act() {
-        switch (Pick({0, 0, 0, 0, 1, 2, 2, 2, 3, 3, 4, 5})) {
+        // Mostly menu work, one level won in about fifty actions (a level's frames are many and slow).
+        if (std::uniform_int_distribution<int>(0, 49)(rng_) == 0) return WinLevel();
+        switch (Pick({0, 0, 0, 0, 1, 2, 2, 2, 3, 3, 4})) {
             case 0: Line("store Probe int " + std::to_string(nextProbe_++)); break;
             case 1: Line("store ProbeText text \"probe " + std::to_string(nextProbe_++) + "\""); break;
             case 2: Line("press " + Pick(kButtons)); break;
             case 3: Line("call MainUI.OnButtonClick " + Pick(kDispatch)); break;
             case 4: Settings(); break;
-            case 5: WinLevel(); break;
         }
     }
     void Settings() {
@@ -171,14 +173,16 @@ std::vector<std::string> GameCommand(const fs::path& scenario, const fs::path& s
 }
 
 // Plays `scenario` and kills the game at a random moment: either soon after it was started (the store
-// being created or opened), or once its output has reached a random frame, a little later.
-KilledRun PlayAndKill(const fs::path& dir, const Scenario& scenario, std::mt19937_64& rng) {
+// being created or opened; half the kills on a new store), or once its output has reached a random
+// frame, a little later.
+KilledRun PlayAndKill(const fs::path& dir, const Scenario& scenario, bool freshStore, std::mt19937_64& rng) {
     const fs::path script = dir / "play.scn";
     WriteText(script, scenario.text);
     KilledRun run;
     run.writes = scenario.writesBeforeStart;
-    const bool early = std::uniform_int_distribution<int>(0, 9)(rng) == 0;
-    const auto earlyDelay = std::chrono::microseconds(std::uniform_int_distribution<int>(0, 30000)(rng));
+    const bool early = std::uniform_int_distribution<int>(0, 9)(rng) < (freshStore ? 5 : 1);
+    const int earlyMicros = freshStore ? 8000 : 30000;
+    const auto earlyDelay = std::chrono::microseconds(std::uniform_int_distribution<int>(0, earlyMicros)(rng));
     const long long killFrame = std::uniform_int_distribution<long long>(0, scenario.frames)(rng);
     const auto afterFrame = std::chrono::microseconds(std::uniform_int_distribution<int>(0, 300)(rng));
 
@@ -216,7 +220,8 @@ struct Restart {
     std::vector<std::string> problems;
 };
 
-Restart StartAgain(const fs::path& dir) {
+// `movedAside`: the files found moved aside so far; a new one is a problem of this trial.
+Restart StartAgain(const fs::path& dir, std::set<std::string>& movedAside) {
     const fs::path script = dir / "look.scn";
     WriteText(script, "dump\n");
     ChildProcess game(GameCommand(script, dir / "progress.db"), (dir / "look.err").string());
@@ -236,9 +241,11 @@ Restart StartAgain(const fs::path& dir) {
             for (const auto& [key, value] : node->Find("store")->fields) restart.store[key] = value.raw;
         }
     }
-    for (const auto& entry : fs::directory_iterator(dir))
-        if (entry.path().filename().string().find(".broken-") != std::string::npos)
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find(".broken-") != std::string::npos && movedAside.insert(name).second)
             restart.problems.push_back("the store was moved aside to " + entry.path().string());
+    }
     if (!restart.dumped) restart.problems.push_back("the restarted game printed no snapshot");
     return restart;
 }
@@ -294,6 +301,7 @@ TEST(CrashSafety, AKilledGameLosesNothingWrittenAFrameBeforeTheKillAndInventsNot
     int losses = 0, killed = 0;
     long long nextProbe = 1;
     StoreMap before;
+    std::set<std::string> movedAside;
     fs::path dir;
     for (int trial = 0; trial < trials; ++trial) {
         const bool fresh = trial % kTrialsPerStore == 0;
@@ -304,9 +312,9 @@ TEST(CrashSafety, AKilledGameLosesNothingWrittenAFrameBeforeTheKillAndInventsNot
             before.clear();
         }
         const Scenario scenario = ScenarioMaker(rng, nextProbe).Make(fresh);
-        const KilledRun run = PlayAndKill(dir, scenario, rng);
+        const KilledRun run = PlayAndKill(dir, scenario, fresh, rng);
         killed += run.endedByItself ? 0 : 1;
-        Restart restart = StartAgain(dir);
+        Restart restart = StartAgain(dir, movedAside);
         std::string verdict = CheckSurvivors(before, run, restart.store);
         for (const auto& problem : restart.problems) verdict += problem + "\n";
         if (!verdict.empty()) {

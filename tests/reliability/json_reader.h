@@ -10,23 +10,32 @@
 
 namespace hg::reliability {
 
+struct JsonField;
+
 struct JsonNode {
     enum class Kind { Null, Bool, Number, Text, Array, Object };
     Kind kind = Kind::Null;
     // The printed text of a scalar (texts with their quotes and escapes).
     std::string raw;
     std::vector<JsonNode> items;
-    std::vector<std::pair<std::string, JsonNode>> fields;
+    std::vector<JsonField> fields;
 
-    const JsonNode* Find(std::string_view key) const {
-        for (const auto& [name, node] : fields)
-            if (name == key) return &node;
-        return nullptr;
-    }
+    const JsonNode* Find(std::string_view key) const;
     // The unquoted content of a text without escapes (keys and event names need no more).
     std::string Text() const { return raw.size() >= 2 ? raw.substr(1, raw.size() - 2) : raw; }
     long long Integer() const { return std::stoll(raw); }
 };
+
+struct JsonField {
+    std::string key;
+    JsonNode value;
+};
+
+inline const JsonNode* JsonNode::Find(std::string_view key) const {
+    for (const auto& field : fields)
+        if (field.key == key) return &field.value;
+    return nullptr;
+}
 
 class JsonReader {
 public:
@@ -102,7 +111,7 @@ private:
             if (!String(key) || !Take(':')) return false;
             JsonNode value;
             if (!Value(value, depth + 1)) return false;
-            out.fields.emplace_back(key.substr(1, key.size() - 2), std::move(value));
+            out.fields.push_back({key.substr(1, key.size() - 2), std::move(value)});
         } while (Take(','));
         return Take('}');
     }
