@@ -73,6 +73,10 @@ int RunDesktop(const DesktopOptions& o) {
     std::string error, warning;
     std::unique_ptr<RecordingFile> recording;
     std::unique_ptr<RecordingObserver> observer;
+    if (!o.recordPath.empty() && (o.beforeFrame || !o.firstScreen.empty())) {
+        std::cerr << "haulage: a run driven by a demo can not be recorded\n";
+        return 1;
+    }
     if (!o.recordPath.empty()) {
         recording = RecordingFile::Create(o.recordPath, RecordingSetup{o.fps, o.seed, o.storePath, o.configPath, ""}, error);
         if (!recording) {
@@ -92,14 +96,19 @@ int RunDesktop(const DesktopOptions& o) {
     if (!warning.empty()) std::cerr << "haulage: " << warning;
     front.SetInputObserver(observer.get());
 
-    game.Start();
+    if (o.beforeStart) o.beforeStart(engine);
+    if (o.firstScreen.empty() || !engine.HasScreen(o.firstScreen))
+        game.Start();
+    else
+        engine.Boot(o.firstScreen);
     if (recording) recording->recorder().Start();
     const double frameSeconds = 1.0 / o.fps;
     const Clock::time_point start = Clock::now();
     bool demoEntered = false;
     double dropped = 0;
     bool pictureTaken = o.screenshotPath.empty();
-    while (!engine.quitRequested()) {
+    bool driverDone = false;
+    while (!engine.quitRequested() && !driverDone) {
         // Closing the window ends the app the way the back key does on the menu.
         if (!front.PumpEvents()) {
             Application::Quit();
@@ -113,8 +122,12 @@ int RunDesktop(const DesktopOptions& o) {
             dropped += due - kMaxCatchUpFrames;
             due = kMaxCatchUpFrames;
         }
-        for (int i = 0; i < static_cast<int>(due) && !engine.quitRequested(); ++i) {
+        for (int i = 0; i < static_cast<int>(due) && !engine.quitRequested() && !driverDone; ++i) {
             front.BeforeFrame(static_cast<float>(frameSeconds));
+            if (o.beforeFrame && !o.beforeFrame(engine)) {
+                driverDone = true;
+                break;
+            }
             game.RunFrame();
             if (recording) recording->recorder().FrameAdvanced();
             front.AfterFrame();

@@ -2,11 +2,14 @@
 // The game in a window: the desktop front end around one run of the app, stepped at real time; and
 // pictures of scenario runs for the command line, the tests and the documentation.
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
 
 namespace hg {
+
+class Engine;
 
 struct DesktopOptions {
     int width = 1280, height = 720;
@@ -24,6 +27,14 @@ struct DesktopOptions {
     // With a path every input of the session is recorded there as a scenario that replays it
     // headless (advertisements then close by themselves, as they do in a scenario).
     std::string recordPath;
+    // Hooks for a driver of the game in the window (the autopilot demo). `beforeStart` runs once the
+    // run is set up, before the first screen opens (the run state can be prepared there);
+    // `firstScreen` is the screen opened first (empty: "Loading", as the app starts);
+    // `beforeFrame` runs before every frame, after the player's controls were read, so that what it
+    // hands the vehicle wins; it returns false to end the run.
+    std::function<void(Engine&)> beforeStart;
+    std::string firstScreen;
+    std::function<bool(Engine&)> beforeFrame;
     // With a path the run ends after saving a picture at `screenshotAt` seconds of real time.
     std::string screenshotPath;
     double screenshotAt = 0.0;

@@ -9,6 +9,9 @@
 #include <sstream>
 
 #include "app/desktop_app.h"
+#include "platform/engine.h"
+#include "platform/vehicle.h"
+#include "progress/run_state.h"
 
 using namespace hg;
 namespace fs = std::filesystem;
@@ -54,6 +57,38 @@ TEST_F(DesktopRun, WindowRunsAtRealTimeTakesItsPictureAndQuits) {
     text << in.rdbuf();
     EXPECT_NE(text.str().find("start"), std::string::npos) << text.str();
     EXPECT_NE(text.str().find("frames"), std::string::npos) << text.str();
+}
+
+TEST_F(DesktopRun, DemoDriverHooksOpenTheirScreenAndEndTheRun) {
+    DesktopOptions o;
+    o.sound = false;
+    o.vsync = false;
+    o.firstScreen = "PlayScene";
+    int level = 0, frames = 0;
+    std::string scene;
+    o.beforeStart = [&](Engine&) { RunState::LevelToPlay = 2; };
+    o.beforeFrame = [&](Engine& e) {
+        level = RunState::LevelToPlay;
+        scene = e.sceneName();
+        VehicleInput::Set(1, 0, 0);
+        return ++frames < 30;
+    };
+    int status = RunDesktop(o);
+    VehicleInput::Reset();
+    if (status != 0 && frames == 0) GTEST_SKIP() << "no window could be opened here";
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(frames, 30) << "the run ends when the driver says so";
+    EXPECT_EQ(scene, "PlayScene");
+    EXPECT_EQ(level, 2);
+}
+
+TEST_F(DesktopRun, DrivenRunsAreNotRecorded) {
+    DesktopOptions o;
+    o.sound = false;
+    o.beforeFrame = [](Engine&) { return false; };
+    o.recordPath = (dir_ / "never.scenario").string();
+    EXPECT_EQ(RunDesktop(o), 1);
+    EXPECT_FALSE(fs::exists(o.recordPath));
 }
 
 }  // namespace
