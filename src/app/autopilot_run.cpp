@@ -11,6 +11,7 @@
 #include "level/on_fall.h"
 #include "platform/engine.h"
 #include "platform/level_data.h"
+#include "platform/physics.h"
 #include "platform/vehicle.h"
 #include "progress/run_state.h"
 
@@ -36,14 +37,16 @@ std::string Seconds(double t) {
     return buf;
 }
 
-// A load counts as aboard while it rests over the trailer's bed.
+// A load counts as aboard while its centre is over the trailer's bed and above it.
 void CountCargo(Engine& engine, AutopilotResult& result) {
     GameObject* trailer = engine.FindWithTag("Trailer");
+    const BoxCollider* bed = trailer ? trailer->GetComponent<BoxCollider>() : nullptr;
     for (OnFall* watched : engine.FindObjectsOfType<OnFall>()) {
         ++result.cargoTotal;
-        if (!trailer) continue;
-        Vec3 local = trailer->transform().InverseTransformPoint(watched->transform().position());
-        if (std::fabs(local.x) < 1.6f && std::fabs(local.z) < 10.0f && local.y > 0.0f && local.y < 4.0f)
+        if (!bed) continue;
+        const Vec3 local = trailer->transform().InverseTransformPoint(watched->transform().position()) - bed->center;
+        if (std::fabs(local.x) < bed->size.x * 0.5f && std::fabs(local.z) < bed->size.z * 0.5f && local.y > 0.0f &&
+            local.y < 4.0f)
             ++result.cargoAboard;
     }
 }
