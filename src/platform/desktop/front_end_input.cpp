@@ -171,7 +171,10 @@ void FrontEnd::Impl::OnBack() {
         return;
     }
     if (engine.FindWithTag("PlayerTractor")) {
-        Press(engine.timeScale() <= 0.001f ? "OnResume" : "OnPause");
+        // Paused: resume. Driving: pause. Behind an outcome menu (slowed time) the menu's own
+        // buttons lead on.
+        if (engine.timeScale() <= 0.001f) Press("OnResume");
+        else if (engine.timeScale() >= 0.5f) Press("OnPause");
         return;
     }
     if (observer) observer->BackKey();
