@@ -10,7 +10,7 @@ class Garage : public MenuFixture {
 protected:
     int32_t LastTruck() { return static_cast<int32_t>(Ui().Trucks.size()) - 1; }
     int32_t LastTrailer() { return static_cast<int32_t>(Ui().TruckTrailers.size()) - 1; }
-    // Exactly one model and (for trucks) one specification panel are shown: those of `index`.
+    // Exactly one model and (for trucks) one spec panel are shown: those of `index`.
     void ExpectTruckShown(int32_t index) {
         for (size_t i = 0; i < Ui().Trucks.size(); ++i) {
             EXPECT_EQ(Ui().Trucks[i].activeInHierarchy(), static_cast<int32_t>(i) == index) << "truck " << i;
@@ -33,7 +33,7 @@ protected:
     }
 };
 
-TEST_F(Garage, SetUpHasTheVehiclesOfTheTableWithSpecificationPanels) {
+TEST_F(Garage, SetUpHasTheVehiclesOfTheTableWithSpecPanels) {
     EnterMenu();
     EXPECT_GE(Ui().Trucks.size(), 4u);
     EXPECT_GE(Ui().TruckTrailers.size(), 4u);
