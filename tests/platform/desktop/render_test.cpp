@@ -151,7 +151,7 @@ TEST(DesktopPictures, DocumentationScenariosDrawTheirPictures) {
         const char* name;
         double at;
     };
-    for (Case c : {Case{"menu", 2.5}, Case{"garage", 4.5}, Case{"level", 14.0}}) {
+    for (Case c : {Case{"menu", 2.5}, Case{"garage", 4.5}, Case{"level", 16.2}}) {
         const std::string source = std::string(HAULAGE_SOURCE_DIR) + "/docs/pictures/" + c.name + ".scn";
         std::ifstream in(source);
         ASSERT_TRUE(in) << source;
