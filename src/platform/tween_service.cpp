@@ -4,6 +4,8 @@
 namespace hg {
 
 // The tweening library: one tweener per run, advanced by the frame loop.
-std::unique_ptr<Subsystem> InstallTweening(Engine& engine) { return std::make_unique<Tweener>(engine); }
+std::unique_ptr<Subsystem> InstallTweening(Engine& engine) {
+    return std::make_unique<Tweener>(engine);
+}
 
 }  // namespace hg
