@@ -9,6 +9,7 @@
 
 #include "app/autopilot_run.h"
 #include "app/demo.h"
+#include "app/desktop_app.h"
 #include "app/game.h"
 #include "app/json_events.h"
 #include "app/recorder.h"
@@ -55,7 +56,8 @@ void AddOptions(CLI::App& app, CliOptions& o) {
     app.add_option("--record", o.recordPath, "Record the session as a scenario in FILE")
         ->type_name("FILE");
     auto* shot = app.add_option("--screenshot", o.screenshotPath,
-                                "Save a picture of the screen to PATH (not available yet)")
+                                "Save a PNG of the screen at --at to PATH: of a --scenario run (drawn without "
+                                "a window), or of the window, which then closes")
                      ->type_name("PATH");
     app.add_option("--at", o.screenshotAt, "When --screenshot takes its picture, in seconds of real time")
         ->type_name("SECONDS")
@@ -132,8 +134,45 @@ int RunScenario(const CliOptions& o) {
     return status;
 }
 
-// The game for a player. There is no window yet, so the player gets the readable demo.
+DesktopOptions WindowOptionsFor(const CliOptions& o) {
+    DesktopOptions d;
+    d.width = o.width, d.height = o.height;
+    d.fullscreen = o.fullscreen;
+    d.audioDevice = o.audioDevice;
+    d.storePath = o.storePath.empty() ? PlayerStorePath() : o.storePath;
+    d.configPath = o.configPath;
+    d.fps = o.fps;
+    d.seed = o.seed;
+    d.recordPath = o.recordPath;
+    d.screenshotPath = o.screenshotPath;
+    d.screenshotAt = o.screenshotAt;
+    return d;
+}
+
+// --screenshot: a scenario's moment drawn without a window, or the window's own at --at.
+int TakePicture(const CliOptions& o) {
+    if (o.scenario.empty()) {
+        if (o.headless || !DesktopAvailable()) return Refuse("--screenshot without --scenario needs a window");
+        return RunDesktop(WindowOptionsFor(o));
+    }
+    ScenarioPicture p;
+    p.scenarioPath = o.scenario;
+    p.picturePath = o.screenshotPath;
+    p.at = o.screenshotAt;
+    p.width = o.width, p.height = o.height;
+    p.storePath = o.storePath, p.configPath = o.configPath;
+    p.fps = o.fps, p.seed = o.seed;
+    std::string error;
+    PictureStatus status = RenderScenarioScreenshot(p, error, &std::cout);
+    std::cout.flush();
+    if (status == PictureStatus::Taken) return 0;
+    std::cerr << (status == PictureStatus::BadScenario ? "" : "haulage: ") << error << '\n';
+    return status == PictureStatus::BadScenario ? kBadInput : 1;
+}
+
+// The game for a player: the window when there is a display, else the readable demo.
 int RunInteractive(const CliOptions& o) {
+    if (!o.headless && DesktopAvailable()) return RunDesktop(WindowOptionsFor(o));
     DemoOptions demo;
     demo.level = o.demoLevel > 0 ? o.demoLevel : 1;
     demo.storePath = o.storePath;
@@ -186,10 +225,12 @@ int RunHaulage(const CliOptions& o) {
         SetVehicleDataDir(DataDir());
     }
     if (o.checkLevels) return ReportLevelChecks(std::cout);
-    if (!o.recordPath.empty() && o.scenario.empty()) return Refuse("--record without --scenario is not available yet");
-    if (!o.screenshotPath.empty()) return Refuse("--screenshot is not available yet");
+    const bool window = !o.headless && DesktopAvailable();
+    if (!o.recordPath.empty() && o.scenario.empty() && !window)
+        return Refuse("--record without --scenario records a window session: not available yet without a display");
     std::string error;
     if (!LoadConfiguration(o, error)) return Refuse(error);
+    if (!o.screenshotPath.empty()) return TakePicture(o);
     if (!o.scenario.empty()) return RunScenario(o);
     if (o.soakSeconds > 0) return RunSoakAndReport({o.soakSeconds, o.seed, o.storePath, o.fps, &std::cout}, std::cout);
     if (o.demoLevel > 0) return RunDemoLevel(o);

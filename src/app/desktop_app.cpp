@@ -1,5 +1,29 @@
 #include "app/desktop_app.h"
 
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+namespace hg {
+
+namespace {
+
+std::string PlayerStorePathIn(const char* dataHome, const char* home) {
+    namespace fs = std::filesystem;
+    fs::path base;
+    if (dataHome && *dataHome) base = dataHome;
+    else if (home && *home) base = fs::path(home) / ".local" / "share";
+    else return {};
+    std::error_code ec;
+    fs::create_directories(base / "haulage", ec);
+    if (ec) return {};
+    return (base / "haulage" / "progress.db").string();
+}
+
+}  // namespace
+
+}  // namespace hg
+
 #ifdef HAULAGE_DESKTOP
 
 #include <chrono>
@@ -10,6 +34,7 @@
 #include <thread>
 
 #include "app/game.h"
+#include "app/json_events.h"
 #include "app/recorder.h"
 #include "app/scenario.h"
 #include "platform/desktop/front_end.h"
@@ -59,6 +84,8 @@ private:
 }  // namespace
 
 bool DesktopAvailable() { return desktop::DisplayAvailable(); }
+
+std::string PlayerStorePath() { return PlayerStorePathIn(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")); }
 
 int RunDesktop(const DesktopOptions& o) {
     Game game(GameOptionsFor(o));
@@ -154,67 +181,84 @@ int RunDesktop(const DesktopOptions& o) {
     return 0;
 }
 
-bool RenderScenarioPicture(const ScenarioPicture& p, std::istream& in, Picture& picture, std::string& error,
-                           std::ostream* json) {
+PictureStatus RenderScenarioPicture(const ScenarioPicture& p, std::istream& in, Picture& picture, std::string& error,
+                                    std::ostream* json) {
+    std::ostringstream discard;
+    std::ostream& out = json ? *json : discard;
+    // The events go out as a scenario run prints them; the sink outlives the game.
+    JsonEventSink events(out);
     GameOptions g;
     g.fps = p.fps, g.storePath = p.storePath, g.configPath = p.configPath, g.seed = p.seed;
+    g.events = &events;
     Game game(g);
     desktop::FrontEnd front(game.engine());
     desktop::FrontEndOptions fo;
     fo.window.width = p.width, fo.window.height = p.height;
     fo.window.hidden = true;
     fo.sound = false, fo.presentAds = false, fo.input = false;
-    if (!front.Open(fo, error)) return false;
+    if (!front.Open(fo, error)) return PictureStatus::Failed;
 
-    std::ostringstream discard;
-    ScenarioRunner runner(game, json ? *json : discard);
+    ScenarioRunner runner(game, out);
     Engine& engine = game.engine();
-    auto reached = [&] { return game.started() && engine.realTime() + 1e-9 >= p.at; };
+    bool taken = false;
+    auto takeWhenDue = [&] {
+        if (taken || !game.started() || engine.realTime() + 1e-9 < p.at) return;
+        taken = true;
+        front.Draw(false);
+        picture.rgba = front.Capture(picture.width, picture.height);
+    };
     // Frame commands run one frame at a time so that the picture is taken at its moment.
     auto step = [&](int64_t frames) {
-        for (int64_t i = 0; i < frames && !reached() && !runner.ended(); ++i) {
+        for (int64_t i = 0; i < frames && !runner.ended(); ++i) {
             runner.Execute(FramesCommand{1});
             front.AfterFrame();
+            takeWhenDue();
         }
     };
     std::string line;
-    for (int64_t number = 1; !reached() && !runner.ended() && std::getline(in, line); ++number) {
+    for (int64_t number = 1; !runner.ended() && std::getline(in, line); ++number) {
         ParsedLine parsed = ParseScenarioLine(line);
-        if (!parsed.ok()) {
-            error = "line " + std::to_string(number) + ": " + parsed.error;
-            return false;
+        std::string failure = parsed.error;
+        if (failure.empty() && parsed.command) {
+            if (auto* f = std::get_if<FramesCommand>(&*parsed.command))
+                step(f->count);
+            else if (auto* r = std::get_if<RunCommand>(&*parsed.command))
+                step(static_cast<int64_t>(std::llround(r->seconds * p.fps)));
+            else
+                failure = runner.Execute(*parsed.command);
         }
-        if (!parsed.command) continue;
-        if (auto* f = std::get_if<FramesCommand>(&*parsed.command)) {
-            step(f->count);
-        } else if (auto* r = std::get_if<RunCommand>(&*parsed.command)) {
-            step(static_cast<int64_t>(std::llround(r->seconds * p.fps)));
-        } else if (std::string e = runner.Execute(*parsed.command); !e.empty()) {
-            error = "line " + std::to_string(number) + ": " + e;
-            return false;
+        if (!failure.empty()) {
+            error = "line " + std::to_string(number) + ": " + failure;
+            game.Shutdown();
+            return PictureStatus::BadScenario;
         }
     }
-    while (!reached() && !runner.ended()) step(1);
-    front.Draw(false);
-    picture.rgba = front.Capture(picture.width, picture.height);
+    while (!taken && !runner.ended()) step(1);
+    if (!taken) takeWhenDue();
     game.Shutdown();
-    return true;
+    if (picture.rgba.empty()) {
+        error = "the scenario ended before its picture was due";
+        return PictureStatus::Failed;
+    }
+    return PictureStatus::Taken;
 }
 
-bool RenderScenarioScreenshot(const ScenarioPicture& p, std::string& error, std::ostream* json) {
+PictureStatus RenderScenarioScreenshot(const ScenarioPicture& p, std::string& error, std::ostream* json) {
     std::ifstream file;
     std::istream* in = &std::cin;
     if (p.scenarioPath != "-") {
         file.open(p.scenarioPath);
         if (!file) {
             error = "cannot open the scenario " + p.scenarioPath;
-            return false;
+            return PictureStatus::Failed;
         }
         in = &file;
     }
     Picture picture;
-    if (!RenderScenarioPicture(p, *in, picture, error, json)) return false;
-    return desktop::WritePng(p.picturePath, picture.width, picture.height, picture.rgba, error);
+    PictureStatus status = RenderScenarioPicture(p, *in, picture, error, json);
+    if (status != PictureStatus::Taken) return status;
+    return desktop::WritePng(p.picturePath, picture.width, picture.height, picture.rgba, error) ? PictureStatus::Taken
+                                                                                              : PictureStatus::Failed;
 }
 
 }  // namespace hg
@@ -227,19 +271,21 @@ namespace hg {
 
 bool DesktopAvailable() { return false; }
 
+std::string PlayerStorePath() { return PlayerStorePathIn(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")); }
+
 int RunDesktop(const DesktopOptions&) {
     std::cerr << "haulage: this build has no window (built without HAULAGE_DESKTOP)\n";
     return 1;
 }
 
-bool RenderScenarioPicture(const ScenarioPicture&, std::istream&, Picture&, std::string& error, std::ostream*) {
+PictureStatus RenderScenarioPicture(const ScenarioPicture&, std::istream&, Picture&, std::string& error, std::ostream*) {
     error = "this build cannot draw pictures (built without HAULAGE_DESKTOP)";
-    return false;
+    return PictureStatus::Failed;
 }
 
-bool RenderScenarioScreenshot(const ScenarioPicture&, std::string& error, std::ostream*) {
+PictureStatus RenderScenarioScreenshot(const ScenarioPicture&, std::string& error, std::ostream*) {
     error = "this build cannot draw pictures (built without HAULAGE_DESKTOP)";
-    return false;
+    return PictureStatus::Failed;
 }
 
 }  // namespace hg

@@ -16,7 +16,7 @@ struct DesktopOptions {
     bool fullscreen = false;
     std::string audioDevice;  // empty: the default device
     bool sound = true;
-    // Empty: the player's store file (or memory when the caller says so with `memoryStore`).
+    // Empty: a fresh store in memory (the game for a player passes PlayerStorePath()).
     std::string storePath;
     std::string configPath;
     double fps = 60.0;
@@ -40,6 +40,10 @@ struct DesktopOptions {
     double screenshotAt = 0.0;
 };
 
+// The player's own progress file: haulage/progress.db in $XDG_DATA_HOME (or ~/.local/share),
+// its folder created; empty when there is no home to keep it in.
+std::string PlayerStorePath();
+
 // Whether a window can be opened here (a display, or SDL's offscreen driver asked for).
 bool DesktopAvailable();
 
@@ -62,15 +66,22 @@ struct Picture {
     std::vector<uint8_t> rgba;  // rows from the top, 4 bytes a pixel
 };
 
-// Plays the scenario read from `scenario` without a visible window up to `picture.at` seconds of
-// real time (running idle frames when it ends sooner) and draws that moment into `out`.
-bool RenderScenarioPicture(const ScenarioPicture& picture, std::istream& scenario, Picture& out, std::string& error,
-                           std::ostream* json = nullptr);
+enum class PictureStatus {
+    Taken,
+    // A line of the scenario could not be read or run (the message names it); the lines before
+    // it have run.
+    BadScenario,
+    // No picture: no OpenGL context here, or the file could not be written.
+    Failed,
+};
 
-// Plays a scenario without a visible window up to `at` seconds of real time (running idle frames
-// when the scenario ends sooner) and saves that moment as a PNG. The scenario's JSON lines go to
-// `out` when it is given. False with a message (a bad line, no GL context, a file that cannot be
-// written).
-bool RenderScenarioScreenshot(const ScenarioPicture& picture, std::string& error, std::ostream* out = nullptr);
+// Plays the scenario read from `scenario` to its end without a visible window and draws the moment
+// `picture.at` seconds of real time after the start into `out` (the scenario runs on idle frames up
+// to that moment when it ends sooner). The scenario's JSON lines go to `json` when it is given.
+PictureStatus RenderScenarioPicture(const ScenarioPicture& picture, std::istream& scenario, Picture& out,
+                                    std::string& error, std::ostream* json = nullptr);
+
+// The same, from the scenario file (or standard input for "-"), saved as a PNG at `picturePath`.
+PictureStatus RenderScenarioScreenshot(const ScenarioPicture& picture, std::string& error, std::ostream* json = nullptr);
 
 }  // namespace hg

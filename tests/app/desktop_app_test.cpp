@@ -91,6 +91,26 @@ TEST_F(DesktopRun, DrivenRunsAreNotRecorded) {
     EXPECT_FALSE(fs::exists(o.recordPath));
 }
 
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// `--screenshot` on a scenario run adds a picture and changes nothing of what the run prints.
+TEST_F(DesktopRun, CommandLinePictureOfAScenarioRun) {
+    const std::string scenario = std::string(HAULAGE_SOURCE_DIR) + "/tests/scenarios/menu_walk.scn";
+    const fs::path png = dir_ / "walk.png", plain = dir_ / "plain.txt", pictured = dir_ / "pictured.txt";
+    const std::string game = std::string("'") + HAULAGE_BINARY + "' --headless --scenario '" + scenario + "'";
+    ASSERT_EQ(std::system((game + " > '" + plain.string() + "'").c_str()), 0);
+    int status = std::system((game + " --screenshot '" + png.string() + "' --at 1.5 > '" + pictured.string() + "' 2>/dev/null").c_str());
+    if (status != 0 && !fs::exists(png)) GTEST_SKIP() << "no GL context here";
+    EXPECT_EQ(status, 0);
+    EXPECT_GT(fs::file_size(png), 1000u);
+    EXPECT_EQ(ReadAll(pictured), ReadAll(plain));
+}
+
 }  // namespace
 
 #endif

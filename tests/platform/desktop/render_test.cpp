@@ -130,7 +130,7 @@ TEST(DesktopPictures, ScenarioScreenshotIsSavedAsPng) {
     p.at = 1.5;
     Picture picture;
     std::string error;
-    if (!RenderScenarioPicture(p, scenario, picture, error)) GTEST_SKIP() << error;
+    if (RenderScenarioPicture(p, scenario, picture, error) != PictureStatus::Taken) GTEST_SKIP() << error;
     EXPECT_EQ(picture.width, 1280);
     // The same through a file, as the command line does it.
     const std::filesystem::path file = dir / "menu.scenario";
@@ -140,8 +140,17 @@ TEST(DesktopPictures, ScenarioScreenshotIsSavedAsPng) {
     std::fclose(f);
     p.scenarioPath = file.string();
     p.picturePath = png.string();
-    ASSERT_TRUE(RenderScenarioScreenshot(p, error)) << error;
+    ASSERT_EQ(RenderScenarioScreenshot(p, error), PictureStatus::Taken) << error;
     EXPECT_GT(std::filesystem::file_size(png), 1000u);
+    // The scenario runs to its end after the picture, and a bad line is named.
+    std::istringstream withDump("start\nrun 0.5\ndump\n");
+    std::ostringstream json;
+    p.at = 0.2;
+    ASSERT_EQ(RenderScenarioPicture(p, withDump, picture, error, &json), PictureStatus::Taken) << error;
+    EXPECT_NE(json.str().find("\"dump\":true"), std::string::npos);
+    std::istringstream bad("start\nrun 0.5\nfly away\n");
+    EXPECT_EQ(RenderScenarioPicture(p, bad, picture, error), PictureStatus::BadScenario);
+    EXPECT_NE(error.find("line 3"), std::string::npos) << error;
 }
 
 // The scenarios behind the pictures in docs/ still play and draw. With HAULAGE_DOCS_PICTURES set to
@@ -159,10 +168,9 @@ TEST(DesktopPictures, DocumentationScenariosDrawTheirPictures) {
         p.at = c.at;
         Picture picture;
         std::string error;
-        if (!RenderScenarioPicture(p, in, picture, error)) {
-            if (error.find("line") != std::string::npos) FAIL() << source << ": " << error;
-            GTEST_SKIP() << error;
-        }
+        PictureStatus status = RenderScenarioPicture(p, in, picture, error);
+        if (status == PictureStatus::BadScenario) FAIL() << source << ": " << error;
+        if (status != PictureStatus::Taken) GTEST_SKIP() << error;
         Shot shot{picture.width, picture.height, picture.rgba};
         EXPECT_GT(shot.LuminanceSpread(), 20) << c.name;
         if (const char* dir = std::getenv("HAULAGE_DOCS_PICTURES")) {
