@@ -135,7 +135,8 @@ void FrontEnd::Draw(bool present) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     m.scene.Draw(m.engine, m.CurrentView(), mapping.width, mapping.height, quality);
-    m.target.Bind();
+    m.target.Resolve();
+    m.target.BindResolved();
 
     std::vector<UiElement> elements = CollectInterface(m.engine);
     const GameObject* hovered = nullptr;
@@ -154,7 +155,6 @@ void FrontEnd::Draw(bool present) {
     if (m.cards)
         if (auto card = m.cards->Current(m.engine.realTime())) m.ui.AdCard(*card);
     m.ui.Flush();
-    m.target.Resolve();
     if (present && !m.options.window.hidden) {
         m.target.Present(mapping.width, mapping.height);
         m.window.Swap();

@@ -20,9 +20,12 @@ public:
 
     // (Re)creates the buffers when the size or the sample count changed.
     void Ensure(int width, int height, int samples);
+    // The buffer the 3D view is drawn into (multisampled when asked).
     void Bind() const;
     // Resolves the samples into the plain buffer that is shown and read.
     void Resolve();
+    // The plain buffer: the interface is drawn here after the resolve (it smooths its own edges).
+    void BindResolved() const;
     void Present(int windowWidth, int windowHeight) const;
     // The resolved picture, rows from the top, 4 bytes a pixel.
     std::vector<uint8_t> ReadPixels() const;
