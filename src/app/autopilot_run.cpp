@@ -23,6 +23,8 @@ namespace {
 constexpr double kHitchAllowance = 120.0;
 constexpr double kRoutePace = 5.0;
 constexpr double kParkingAllowance = 30.0;
+// In the window the outcome menu stays in view this long (real seconds) before the demo ends.
+constexpr double kWindowAfterOutcome = 5.0;
 
 double RouteLength(const LevelData& level) {
     double sum = 0;
@@ -118,8 +120,43 @@ int RunAutopilotDemo(const AutopilotRunOptions& o, bool headless, std::ostream& 
         if (!headless) out << "no window here: the autopilot plays level " << o.level << " headless\n";
         return PlayLevelWithAutopilot(o, &out).won ? 0 : 1;
     }
-    // WINDOW HOOK: pending DesktopOptions::beforeFrame.
-    return PlayLevelWithAutopilot(o, &out).won ? 0 : 1;
+    const std::string prefix = "level " + std::to_string(o.level) + ": ";
+    Autopilot pilot(LevelFor(o.level));
+    pilot.onNews = [&](const std::string& line) { out << prefix << line << '\n' << std::flush; };
+    const double limit = o.timeLimit > 0 ? o.timeLimit : AutopilotTimeLimit(o.level);
+    bool outOfTime = false;
+    double endsAt = -1;
+    DesktopOptions d;
+    d.fps = o.fps;
+    d.seed = o.seed;
+    d.storePath = o.storePath;
+    d.beforeStart = [&](Engine&) { PrepareRun(o); };
+    d.firstScreen = "PlayScene";
+    d.beforeFrame = [&](Engine& engine) {
+        if (engine.sceneName() != "PlayScene") return true;
+        if (!pilot.finished()) {
+            if (engine.gameTime() >= limit) {
+                outOfTime = true;
+                return false;
+            }
+            pilot.Drive(engine);
+            if (pilot.finished()) endsAt = engine.realTime() + kWindowAfterOutcome;
+            return true;
+        }
+        // The outcome menu stays in view for a few seconds.
+        VehicleInput::Set(0, 0, 1);
+        return engine.realTime() < endsAt;
+    };
+    const int status = RunDesktop(d);
+    VehicleInput::Reset();
+    if (status != 0) return status;
+    if (pilot.stage() == Autopilot::Stage::Won) return 0;
+    std::string why = pilot.lossReason();
+    if (pilot.stage() != Autopilot::Stage::Lost)
+        why = (outOfTime ? "out of time after " + Seconds(limit) : std::string("the window was closed")) + " while " +
+              StageName(pilot.stage());
+    out << prefix << "not won (" << why << ")\n";
+    return 1;
 }
 
 }  // namespace hg
