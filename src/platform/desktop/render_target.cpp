@@ -7,6 +7,8 @@ namespace hg::desktop {
 RenderTarget::~RenderTarget() { Release(); }
 
 void RenderTarget::Release() {
+    // Nothing made, nothing to free (and maybe no context to free it in).
+    if (!fbo_ && !msFbo_) return;
     GLuint fbos[2] = {msFbo_, fbo_};
     GLuint rbs[4] = {msColor_, msDepth_, color_, depth_};
     glDeleteFramebuffers(2, fbos);
