@@ -200,6 +200,9 @@ Database OpenDatabase(const std::string& path) {
         if (!LoadValues(raw, database, result))
             return Fail(database, ReadFailure(result), sqlite3_errmsg(raw));
     }
+    // A file format newer than this SQLite writes opens read-only; its values go on in a new file.
+    if (sqlite3_db_readonly(raw, "main") == 1)
+        return Fail(database, Verdict::NotAStore, "written in a format this game can read but not write");
     sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     database.verdict = Verdict::Ready;
     database.db = db.release();
@@ -230,6 +233,8 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path, const St
 
     StoreFileLock lock;
     bool startedAfresh = false;
+    // The values of a file that could be read but not kept, for the new file that replaces it.
+    Values carried;
     for (;;) {
         Database database;
         switch (lock.Acquire(path, error)) {
@@ -254,9 +259,11 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path, const St
                     std::unique_ptr<SqliteStore> store(
                         new SqliteStore(path, say, std::move(lock), std::move(writer)));
                     store->values_ = std::move(database.values);
+                    for (const auto& [key, value] : carried) store->Set(key, value);
                     return store;
                 }
                 error = database.reason;
+                carried = std::move(database.values);
                 break;
         }
         if (startedAfresh) return RunFromMemory(say, name + " is not usable even when new (" + error + ")");
@@ -266,10 +273,21 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path, const St
         if (aside.empty())
             return RunFromMemory(say, name + " is not a readable store (" + error +
                                           ") and cannot be moved aside (" + moveError + ")");
-        say(true, name + " is not a readable store (" + error + "); moved it to " + aside +
-                      " and started an empty store");
+        if (carried.empty())
+            say(true, name + " is not a readable store (" + error + "); moved it to " + aside +
+                          " and started an empty store");
+        else
+            say(true, name + " cannot be kept (" + error + "); moved it to " + aside + " and started a new store with its " +
+                          std::to_string(carried.size()) + " values");
         startedAfresh = true;
     }
+}
+
+void SqliteStore::Set(std::string_view key, const StoreValue& value) {
+    if (const auto* number = std::get_if<int32_t>(&value))
+        SetInt(key, *number);
+    else
+        SetString(key, std::get<std::string>(value));
 }
 
 bool SqliteStore::SetInt(std::string_view key, int32_t value) {

@@ -43,6 +43,7 @@ public:
 private:
     SqliteStore(std::string path, StoreLogger log, StoreFileLock lock, std::unique_ptr<StoreWriter> writer);
     void Queue(std::string_view key, StoreValue value);
+    void Set(std::string_view key, const StoreValue& value);
     // After the writer failed: says so once and keeps everything in memory from then on.
     bool WriterFailed();
 

@@ -214,6 +214,26 @@ TEST_F(SqliteStoreTest, AStoreStillInRollbackModeOpensAndItsWritesReachTheFile) 
     EXPECT_TRUE(AsideFiles().empty());
 }
 
+TEST_F(SqliteStoreTest, AStoreThatCanBeReadButNotWrittenGoesOnInANewFileWithItsValues) {
+    // A file format version above 2 (byte 18) may be read but not written by this SQLite.
+    std::string bytes = StoreBytes(path_);
+    bytes[18] = 3;
+    WriteFile(path_, bytes);
+    {
+        auto store = Open();
+        EXPECT_EQ(store->GetString("Key7"), std::string(40, 'v'));
+        store->SetInt("Sound", 1);
+        store->Flush();
+    }
+    ASSERT_EQ(Errors().size(), 1u);
+    EXPECT_NE(Errors()[0].find("started a new store with its 300 values"), std::string::npos) << Errors()[0];
+    EXPECT_EQ(AsideFiles().size(), 1u);
+    auto reopened = Open();
+    EXPECT_EQ(reopened->GetString("Key7"), std::string(40, 'v'));
+    EXPECT_EQ(reopened->GetInt("Sound"), 1);
+    EXPECT_EQ(Errors().size(), 1u) << Errors().back();
+}
+
 TEST_F(SqliteStoreTest, AFileThatIsNotAStoreIsMovedAsideAndAnEmptyStoreStarts) {
     const std::string store = StoreBytes(path_);
     const struct {

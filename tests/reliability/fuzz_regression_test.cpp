@@ -22,6 +22,8 @@ struct FuzzTarget {
     std::function<std::string(std::string_view)> entry;
 };
 
+void PrintTo(const FuzzTarget& target, std::ostream* out) { *out << target.name; }
+
 const FuzzTarget kTargets[] = {
     {"scenario", fuzz::Scenario}, {"config", fuzz::Config},     {"level", fuzz::Level},
     {"vehicles", fuzz::Vehicles}, {"store", fuzz::StoreFile},

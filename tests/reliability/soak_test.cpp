@@ -35,6 +35,8 @@ struct BrokenStore {
     const char* complaint;
 };
 
+void PrintTo(const BrokenStore& store, std::ostream* out) { *out << store.key << " = " << store.value; }
+
 class SoakOnABrokenStore : public ::testing::TestWithParam<BrokenStore> {};
 
 // A store that an earlier version of the game damaged: the soak must say which invariant it breaks.
