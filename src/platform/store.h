@@ -31,9 +31,9 @@ public:
 
     // Called once at the end of every frame: makes the frame's changes durable without stalling it.
     virtual void CommitFrame() {}
-    // Called right after CommitFrame: returns once the changes of the frames before this one are durable,
-    // so that a crash loses at most the last frame's. Frames paced in real time find them there already;
-    // frames that come faster than the disk takes them (headless runs) are held back here.
+    // Called right after CommitFrame: returns once the changes of the frames before this one are in the
+    // file, so that a crash of the game loses at most the last frame's. Frames paced in real time find
+    // them there already; frames that come faster than the disk takes them (headless runs) wait here.
     virtual void WaitForPreviousFrame() {}
     // Called when the app quits: everything written so far reaches the disk before it returns.
     virtual void Flush() {}
