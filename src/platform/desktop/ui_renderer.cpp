@@ -244,7 +244,7 @@ void UiRenderer::Element(const UiElement& e, const std::vector<UiElement>& all, 
         } else if (!e.box->picture.empty()) {
             Picture(e.toCanvas, {}, size, e.box->picture, dim < 1 ? Grey(c) : c);
         } else {
-            PanelLook(e, c);
+            PanelLook(e.toCanvas, e.size, c);
         }
     } else if (e.button) {
         ButtonLook(e, Color{0.2f, 0.42f, 0.78f, 1}, hovered == e.object);
@@ -269,17 +269,17 @@ void UiRenderer::ButtonLook(const UiElement& e, Color c, bool hovered) {
     Picture(e.toCanvas, {0, 0}, {side, side}, e.box->picture, body);
 }
 
-void UiRenderer::PanelLook(const UiElement& e, Color c) {
+void UiRenderer::PanelLook(const Affine2& xf, Vec2 size, Color c) {
     if (c.a <= 0.001f) return;
-    bool fullScreen = e.size.x >= kReferenceWidth - 1 && e.size.y >= kReferenceHeight - 1;
+    bool fullScreen = size.x >= kReferenceWidth - 1 && size.y >= kReferenceHeight - 1;
     if (fullScreen) {
-        painter_.Shape(e.toCanvas, {}, e.size, c, UiMode::Box, {0, 0.12f});
+        painter_.Shape(xf, {}, size, c, UiMode::Box, {0, 0.12f});
         return;
     }
-    float radius = std::min(22.0f, std::min(e.size.x, e.size.y) * 0.25f);
-    if (c.a > 0.6f && e.size.y > 80)
-        painter_.Shape(e.toCanvas, {0, -6}, e.size, Color{0, 0, 0, 0.35f * c.a}, UiMode::Shadow, {radius, 0, 0, 0, 14});
-    painter_.Shape(e.toCanvas, {}, e.size, c, UiMode::Box, {radius, 0.08f, e.size.y > 80 ? 2.0f : 0.0f});
+    float radius = std::min(22.0f, std::min(size.x, size.y) * 0.25f);
+    if (c.a > 0.6f && size.y > 80)
+        painter_.Shape(xf, {0, -6}, size, Color{0, 0, 0, 0.35f * c.a}, UiMode::Shadow, {radius, 0, 0, 0, 14});
+    painter_.Shape(xf, {}, size, c, UiMode::Box, {radius, 0.08f, size.y > 80 ? 2.0f : 0.0f});
 }
 
 void UiRenderer::Picture(const Affine2& xf, Vec2 centre, Vec2 size, const std::string& picture, Color c) {
@@ -287,7 +287,7 @@ void UiRenderer::Picture(const Affine2& xf, Vec2 centre, Vec2 size, const std::s
     float side = std::min(size.x, size.y);
     if (wide) {
         // A strip with its picture at the left end (the coin counter).
-        PanelLook(UiElement{nullptr, xf, nullptr, nullptr, nullptr, nullptr, nullptr, size, false}, c);
+        PanelLook(xf, size, c);
         centre = {centre.x - size.x * 0.5f + side * 0.55f, centre.y};
         side *= 0.78f;
     }

@@ -49,7 +49,7 @@ public:
 private:
     void Element(const UiElement& e, const std::vector<UiElement>& all, const GameObject* hovered);
     void ButtonLook(const UiElement& e, Color c, bool hovered);
-    void PanelLook(const UiElement& e, Color c);
+    void PanelLook(const Affine2& xf, Vec2 size, Color c);
     void Picture(const Affine2& xf, Vec2 centre, Vec2 size, const std::string& picture, Color c);
     void ImageLook(const UiElement& e, float dim);
     void SliderLook(const UiElement& e, float dim);
