@@ -21,7 +21,16 @@ constexpr double kSettleSeconds = 0.5;
 // The kingpin passed by this much without a hitch: pull forward and line up again.
 constexpr float kMissedBy = 2.0f;
 constexpr int kMaxAttempts = 4;
+// Slower than this (m/s) the truck counts as standing.
 constexpr float kStill = 0.25f;
+// How hard it slows for a stop ahead (m/s^2): lining up, at the end of the route, inside the zone.
+constexpr float kLineUpStop = 0.9f;
+constexpr float kRouteEndStop = 0.8f;
+constexpr float kParkingStop = 0.6f;
+// Backing the last metres onto the kingpin (m/s).
+constexpr float kLastMetresBack = 0.7f;
+// The most forward pull it lets the load feel (m/s^2) before it eases off the throttle.
+constexpr float kMaxPull = 1.4f;
 
 Vec2 Flat(Vec3 v) { return {v.x, v.z}; }
 Vec2 Add(Vec2 a, Vec2 b, float s = 1) { return {a.x + b.x * s, a.y + b.y * s}; }
@@ -230,7 +239,7 @@ void Autopilot::ToTrailer(const Sight& s) {
     along_ = path_.Project(s.position, along_ - 2, 30);
     const float left = stopAt_ - along_;
     float wanted = std::min(path_.SpeedAt(along_, style.cruiseAlone, style.lateral, style.braking),
-                            std::sqrt(2 * 0.9f * std::max(0.0f, left - 0.5f)));
+                            std::sqrt(2 * kLineUpStop * std::max(0.0f, left - 0.5f)));
     if (left < 0.8f) wanted = 0;
     Hold(s, wanted, SteerForward(s, path_, along_));
     if (left < 1.5f && std::fabs(s.speed) < kStill) StartReversing(s);
@@ -246,7 +255,7 @@ void Autopilot::Reverse(const Sight& s) {
     }
     along_ = path_.Project(s.rearAxle, along_ - 2, 30);
     const float behind = Dot(Sub(s.fifthWheel, kingpin_), trailerAxis_);
-    float wanted = behind < 4 ? -0.7f : -style.reverse;
+    float wanted = behind < 4 ? -kLastMetresBack : -style.reverse;
     if (behind < -kMissedBy) {
         StartRetry(s);
         return;
@@ -268,7 +277,8 @@ void Autopilot::Haul(const Sight& s) {
     along_ = path_.Project(s.position, along_ - 2, 40);
     const float left = stopAt_ - along_;
     float wanted = std::min(path_.SpeedAt(along_, style.cruise, style.lateral, style.braking),
-                            std::sqrt(2 * 0.8f * std::max(0.0f, left - 0.5f)));
+                            std::sqrt(2 * kRouteEndStop * std::max(0.0f, left - 0.5f)));
+    // A crawl keeps it moving up to the stop.
     Hold(s, std::max(wanted, left > 1.0f ? 0.8f : 0.0f), SteerForward(s, path_, along_));
     if (InParkingZone(s.position, 2.0f)) {
         stage_ = Stage::Parking;
@@ -279,7 +289,7 @@ void Autopilot::Haul(const Sight& s) {
 void Autopilot::Park(const Sight& s) {
     along_ = path_.Project(s.position, along_ - 2, 40);
     const float left = stopAt_ - along_;
-    float wanted = std::sqrt(2 * 0.6f * std::max(0.0f, left - 0.3f));
+    float wanted = std::sqrt(2 * kParkingStop * std::max(0.0f, left - 0.3f));
     if (left < 0.6f || !InParkingZone(Add(s.position, s.forward, 3.0f), 1.0f)) wanted = 0;
     Hold(s, std::min(wanted, 3.0f), SteerForward(s, path_, along_));
 }
@@ -316,7 +326,8 @@ float Autopilot::SteerBackward(const Sight& s, const DrivePath& path, float alon
     return std::clamp(-wheel / lock, -1.0f, 1.0f);
 }
 
-// A gentle foot: throttle eases in, and the load never feels much more than a tenth of g.
+// A gentle foot: the throttle eases in and off again when the load feels a strong pull, and the
+// brakes come on lightly unless the truck is well over the speed it wants.
 void Autopilot::Hold(const Sight& s, float wanted, float steer) {
     const float v = s.speed;
     if (std::fabs(wanted) < 0.01f && std::fabs(v) < 0.4f) {
@@ -333,7 +344,7 @@ void Autopilot::Hold(const Sight& s, float wanted, float steer) {
     float throttle = std::clamp(pedal, 0.0f, 1.0f);
     const float push = accel_ * direction;
     throttle = std::min(throttle, lastThrottle_ + 0.8f * s.dt);
-    if (push > 1.4f) throttle = std::max(0.0f, std::min(throttle, lastThrottle_ - 1.0f * s.dt));
+    if (push > kMaxPull) throttle = std::max(0.0f, std::min(throttle, lastThrottle_ - 1.0f * s.dt));
     lastThrottle_ = throttle;
     float brake = 0;
     if (pedal < -0.1f) {
