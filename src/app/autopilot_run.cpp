@@ -115,7 +115,7 @@ AutopilotResult PlayLevelWithAutopilot(const AutopilotRunOptions& o, std::ostrea
     return r;
 }
 
-int RunAutopilotDemo(const AutopilotRunOptions& o, bool headless, std::ostream& out) {
+int RunAutopilotDemo(const AutopilotRunOptions& o, bool headless, std::ostream& out, const DesktopOptions& window) {
     if (headless || !DesktopAvailable()) {
         if (!headless) out << "no window here: the autopilot plays level " << o.level << " headless\n";
         return PlayLevelWithAutopilot(o, &out).won ? 0 : 1;
@@ -126,7 +126,9 @@ int RunAutopilotDemo(const AutopilotRunOptions& o, bool headless, std::ostream& 
     const double limit = o.timeLimit > 0 ? o.timeLimit : AutopilotTimeLimit(o.level);
     bool outOfTime = false;
     double endsAt = -1;
-    DesktopOptions d;
+    DesktopOptions d = window;
+    // A driven run is not recorded; the demo keeps to its own store (a fresh one unless given).
+    d.recordPath.clear();
     d.fps = o.fps;
     d.seed = o.seed;
     d.storePath = o.storePath;

@@ -5,6 +5,8 @@
 #include <iosfwd>
 #include <string>
 
+#include "app/desktop_app.h"
+
 namespace hg {
 
 class EventSink;
@@ -47,7 +49,9 @@ double AutopilotTimeLimit(int level);
 // given, ending with "level N: won in T s" or "level N: not won (why)".
 AutopilotResult PlayLevelWithAutopilot(const AutopilotRunOptions& options, std::ostream* progress);
 
-// `haulage --demo LEVEL`: in the window unless `headless`; returns 0 when the level was won.
-int RunAutopilotDemo(const AutopilotRunOptions& options, bool headless, std::ostream& out);
+// `haulage --demo LEVEL`: in the window unless `headless` (with the window settings of `window`;
+// the run's own store, clock and seed come from `options`); returns 0 when the level was won.
+int RunAutopilotDemo(const AutopilotRunOptions& options, bool headless, std::ostream& out,
+                     const DesktopOptions& window = {});
 
 }  // namespace hg

@@ -188,7 +188,7 @@ int RunDemoLevel(const CliOptions& o) {
     run.fps = o.fps;
     run.seed = o.seed;
     run.storePath = o.storePath;
-    return RunAutopilotDemo(run, o.headless, std::cout);
+    return RunAutopilotDemo(run, o.headless, std::cout, WindowOptionsFor(o));
 }
 
 }  // namespace
