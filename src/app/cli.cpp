@@ -171,14 +171,22 @@ int TakePicture(const CliOptions& o) {
 }
 
 // The game for a player: the window when there is a display, else the readable demo.
+// Without a display the player sees the headless demo: a walk through the menu into level 1, then
+// the autopilot wins level 1. Its exit status says whether the level was won.
 int RunInteractive(const CliOptions& o) {
     if (!o.headless && DesktopAvailable()) return RunDesktop(WindowOptionsFor(o));
+    if (!o.headless) std::cout << "No display found: playing the headless demo of level 1.\n";
     DemoOptions demo;
-    demo.level = o.demoLevel > 0 ? o.demoLevel : 1;
+    demo.level = 1;
     demo.storePath = o.storePath;
     demo.fps = o.fps;
     demo.seed = o.seed;
-    return RunDemo(demo, std::cout);
+    if (int status = RunDemo(demo, std::cout); status != 0) return status;
+    AutopilotRunOptions run;
+    run.level = 1;
+    run.fps = o.fps;
+    run.seed = o.seed;
+    return RunAutopilotDemo(run, true, std::cout);
 }
 
 // The autopilot plays one level; the exit status tells whether it was won.
