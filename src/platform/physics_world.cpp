@@ -325,6 +325,8 @@ void PhysicsWorld::Impl::SetBodyPose(BodyRec& body, const btTransform& objectPos
 void PhysicsWorld::Impl::SyncBody(BodyRec& body) {
     Rigidbody& rb = *body.rb;
     bool active = body.object->activeInHierarchy();
+    // Inactive bodies (the levels not being played) cost nothing; changes are seen when they wake.
+    if (!active && !body.activeSeen && !body.inWorld) return;
     bool physicsChanged = !SameBits(rb.mass, body.massSeen) || rb.isKinematic != body.kinematicSeen ||
                           rb.useGravity != body.gravitySeen || !SameBits(rb.drag, body.dragSeen) ||
                           !SameBits(rb.angularDrag, body.angularDragSeen) || !SameBits(rb.centerOfMass, body.comAsked);
@@ -371,6 +373,7 @@ void PhysicsWorld::Impl::SyncBody(BodyRec& body) {
 }
 
 void PhysicsWorld::Impl::SyncScenery(SceneryRec& s) {
+    if (!s.inWorld && !s.object->activeInHierarchy()) return;
     bool live = s.box->enabled() && s.object->activeInHierarchy();
     uint64_t stamp = PoseStamp(*s.object);
     bool reshaped = !SameBits(s.box->center, s.center) || !SameBits(s.box->size, s.size) ||
@@ -394,6 +397,7 @@ void PhysicsWorld::Impl::SyncScenery(SceneryRec& s) {
 }
 
 void PhysicsWorld::Impl::SyncTrigger(TriggerRec& t) {
+    if (!t.inWorld && !t.object->activeInHierarchy()) return;
     bool live = t.box->enabled() && t.object->activeInHierarchy() && (!t.owner || t.owner->inWorld);
     bool rescaled = false;
     if (uint64_t chain = PoseStamp(*t.object); chain != t.scaleStamp) {
@@ -438,6 +442,7 @@ void PhysicsWorld::Impl::SyncTrigger(TriggerRec& t) {
 
 void PhysicsWorld::Impl::SyncGround(GroundRec& g) {
     bool live = g.object->activeInHierarchy();
+    if (!live && !g.inWorld) return;
     uint64_t stamp = PoseStamp(*g.object);
     if (stamp != g.stamp) {
         g.stamp = stamp;

@@ -620,7 +620,8 @@ TEST_F(ScenarioBinary, TheDemoTellsItsStoryInSentences) {
     EXPECT_EQ(lines[0], "[  0.00 s] player starts the app");
     EXPECT_EQ(lines[1], "[  0.00 s] screen: Loading");
     EXPECT_NE(o.out.find("] screen: MainScene"), std::string::npos) << o.out;
-    EXPECT_NE(lines.back().find("demo over after"), std::string::npos) << lines.back();
+    EXPECT_NE(o.out.find("] demo over after"), std::string::npos) << o.out;
+    EXPECT_EQ(lines.back().rfind("level 1: won in", 0), 0u) << "then the autopilot wins level 1: " << lines.back();
     EXPECT_EQ(o.out.find("{\""), std::string::npos) << "the demo prints no JSON";
 }
 
