@@ -179,8 +179,9 @@ Database OpenDatabase(const std::string& path) {
         return Fail(database, ReadFailure(result), sqlite3_errmsg(raw));
     const bool isNew = version == 0 && objects == 0;
     if (isNew) {
+        // A damaged file can look empty: its refusal says which it is.
         if (!Execute(raw, kCreateSchema, result))
-            return Fail(database, Verdict::CannotUse, std::string("cannot write it: ") + sqlite3_errmsg(raw));
+            return Fail(database, ReadFailure(result), std::string("cannot write it: ") + sqlite3_errmsg(raw));
     } else if (version != kSchemaVersion) {
         return Fail(database, Verdict::NotAStore,
                     "schema version " + std::to_string(version) + " where " + std::to_string(kSchemaVersion) +
@@ -190,8 +191,7 @@ Database OpenDatabase(const std::string& path) {
     // checkpoint of a connection that then changes its journal mode (a store left by a crash during its
     // creation is still in rollback mode).
     if (!UseWriteAheadLog(raw, result))
-        return Fail(database, isNew ? Verdict::CannotUse : ReadFailure(result),
-                    std::string("cannot write it: ") + sqlite3_errmsg(raw));
+        return Fail(database, ReadFailure(result), std::string("cannot write it: ") + sqlite3_errmsg(raw));
     if (!isNew) {
         std::string check;
         if (!QueryText(raw, "PRAGMA quick_check", check, result))
