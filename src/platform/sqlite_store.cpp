@@ -194,7 +194,8 @@ Database OpenDatabase(const std::string& path) {
         return Fail(database, ReadFailure(result), std::string("cannot write it: ") + sqlite3_errmsg(raw));
     if (!isNew) {
         std::string check;
-        if (!QueryText(raw, "PRAGMA quick_check", check, result))
+        // The full check: the quick one misses rows out of key order, which then take other keys' writes.
+        if (!QueryText(raw, "PRAGMA integrity_check", check, result))
             return Fail(database, ReadFailure(result), sqlite3_errmsg(raw));
         if (check != "ok") return Fail(database, Verdict::NotAStore, "damaged: " + check);
         if (!LoadValues(raw, database, result))
