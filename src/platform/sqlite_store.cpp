@@ -192,15 +192,14 @@ Database OpenDatabase(const std::string& path) {
     // creation is still in rollback mode).
     if (!UseWriteAheadLog(raw, result))
         return Fail(database, ReadFailure(result), std::string("cannot write it: ") + sqlite3_errmsg(raw));
-    if (!isNew) {
-        std::string check;
-        // The full check: the quick one misses rows out of key order, which then take other keys' writes.
-        if (!QueryText(raw, "PRAGMA integrity_check", check, result))
-            return Fail(database, ReadFailure(result), sqlite3_errmsg(raw));
-        if (check != "ok") return Fail(database, Verdict::NotAStore, "damaged: " + check);
-        if (!LoadValues(raw, database, result))
-            return Fail(database, ReadFailure(result), sqlite3_errmsg(raw));
-    }
+    // Also a new store: a damaged file can look empty. The full check, as the quick one misses rows out
+    // of key order, which then take other keys' writes.
+    std::string check;
+    if (!QueryText(raw, "PRAGMA integrity_check", check, result))
+        return Fail(database, ReadFailure(result), sqlite3_errmsg(raw));
+    if (check != "ok") return Fail(database, Verdict::NotAStore, "damaged: " + check);
+    if (!isNew && !LoadValues(raw, database, result))
+        return Fail(database, ReadFailure(result), sqlite3_errmsg(raw));
     // A file format newer than this SQLite writes opens read-only; its values go on in a new file.
     if (sqlite3_db_readonly(raw, "main") == 1)
         return Fail(database, Verdict::NotAStore, "written in a format this game can read but not write");
