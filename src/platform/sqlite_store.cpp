@@ -178,15 +178,21 @@ Database OpenDatabase(const std::string& path) {
         !QueryInt(raw, "SELECT count(*) FROM sqlite_schema", objects, result))
         return Fail(database, ReadFailure(result), sqlite3_errmsg(raw));
     const bool isNew = version == 0 && objects == 0;
-    if (isNew) {
-        // A damaged file can look empty: its refusal says which it is.
-        if (!Execute(raw, kCreateSchema, result))
-            return Fail(database, ReadFailure(result), std::string("cannot write it: ") + sqlite3_errmsg(raw));
-    } else if (version != kSchemaVersion) {
+    if (!isNew && version != kSchemaVersion)
         return Fail(database, Verdict::NotAStore,
                     "schema version " + std::to_string(version) + " where " + std::to_string(kSchemaVersion) +
                         " was expected");
+    // A file format newer than this SQLite writes opens read-only: what it holds goes on in a new file.
+    if (sqlite3_db_readonly(raw, "main") == 1) {
+        std::string check;
+        if (!isNew && QueryText(raw, "PRAGMA integrity_check", check, result) && check == "ok" &&
+            !LoadValues(raw, database, result))
+            database.values.clear();
+        return Fail(database, Verdict::NotAStore, "written in a format this game can read but not write");
     }
+    // A damaged file can look empty: its refusal says which it is.
+    if (isNew && !Execute(raw, kCreateSchema, result))
+        return Fail(database, ReadFailure(result), std::string("cannot write it: ") + sqlite3_errmsg(raw));
     // The log is switched on before the check: after an integrity check, SQLite refuses every later
     // checkpoint of a connection that then changes its journal mode (a store left by a crash during its
     // creation is still in rollback mode).
@@ -200,9 +206,6 @@ Database OpenDatabase(const std::string& path) {
     if (check != "ok") return Fail(database, Verdict::NotAStore, "damaged: " + check);
     if (!isNew && !LoadValues(raw, database, result))
         return Fail(database, ReadFailure(result), sqlite3_errmsg(raw));
-    // A file format newer than this SQLite writes opens read-only; its values go on in a new file.
-    if (sqlite3_db_readonly(raw, "main") == 1)
-        return Fail(database, Verdict::NotAStore, "written in a format this game can read but not write");
     sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     database.verdict = Verdict::Ready;
     database.db = db.release();
