@@ -19,22 +19,32 @@ struct Ticker : Behaviour {
     int ticks = 0;
 };
 
+// Both sides of each pair walk the same objects in one engine, so memory layout is not part of the
+// difference: what remains is what the frame loop itself costs.
+struct TickerWorld {
+    Engine engine;
+    std::vector<Behaviour*> items;
+    TickerWorld() {
+        for (int i = 0; i < kCount; ++i) items.push_back(&engine.CreateObject("T").AddComponent<Ticker>());
+        engine.RunFrame();
+    }
+};
+
+TickerWorld& Tickers() {
+    static TickerWorld world;
+    return world;
+}
+
 void BM_EngineUpdate10k(benchmark::State& state) {
-    Engine e;
-    for (int i = 0; i < kCount; ++i) e.CreateObject("T").AddComponent<Ticker>();
-    e.RunFrame();
-    for (auto _ : state) e.RunFrame();
+    TickerWorld& w = Tickers();
+    for (auto _ : state) w.engine.RunFrame();
 }
 BENCHMARK(BM_EngineUpdate10k);
 
-// The baseline calls the same behaviours' Update through a plain vector: the difference is what the
-// frame loop itself costs.
 void BM_BareVirtualLoop10k(benchmark::State& state) {
-    Engine e;
-    std::vector<Behaviour*> items;
-    for (int i = 0; i < kCount; ++i) items.push_back(&e.CreateObject("T").AddComponent<Ticker>());
+    TickerWorld& w = Tickers();
     for (auto _ : state)
-        for (Behaviour* b : items) b->Update();
+        for (Behaviour* b : w.items) b->Update();
 }
 BENCHMARK(BM_BareVirtualLoop10k);
 
@@ -45,21 +55,23 @@ struct Waiter : Behaviour {
     }
 };
 
+// The routine pair: the engine resuming its 10,000 waiting routines once per frame, and bare
+// std::coroutine_handle resumes of 10,000 routines of the same body.
 void BM_EngineRoutines10k(benchmark::State& state) {
     Engine e;
     Waiter& w = e.CreateObject("W").AddComponent<Waiter>();
     for (int i = 0; i < kCount; ++i) w.StartCoroutine("Loop", w.Loop());
+    e.RunFrame();
     for (auto _ : state) e.RunFrame();
 }
 BENCHMARK(BM_EngineRoutines10k);
 
-// The baseline resumes the same routines through bare std::coroutine_handle calls, with no
-// scheduling: the difference is what the engine's routine loop costs.
 void BM_BareCoroutineResumes10k(benchmark::State& state) {
     Engine e;
     Waiter& w = e.CreateObject("W").AddComponent<Waiter>();
     std::vector<Routine::Handle> hs;
     for (int i = 0; i < kCount; ++i) hs.push_back(w.Loop().Release());
+    for (auto h : hs) h.resume();
     for (auto _ : state)
         for (auto h : hs) h.resume();
     for (auto h : hs) h.destroy();

@@ -42,7 +42,7 @@ FreeCoinsReceiver* FindFreeCoinsReceiver(Engine& engine) {
             auto* receiver = dynamic_cast<FreeCoinsReceiver*>(component.get());
             if (!receiver) continue;
             auto* behaviour = dynamic_cast<Behaviour*>(component.get());
-            if (!behaviour || behaviour->enabled) return receiver;
+            if (!behaviour || behaviour->enabled()) return receiver;
         }
     }
     return nullptr;

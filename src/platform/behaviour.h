@@ -43,20 +43,36 @@ public:
     void StopCoroutine(std::string_view name);
     void StopAllCoroutines();
 
-    bool enabled = true;
-    bool isActiveAndEnabled() const { return enabled && hierarchyActive_; }
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool on) {
+        enabled_ = on;
+        Refresh();
+    }
+    bool isActiveAndEnabled() const { return enabled_ && hierarchyActive_; }
     unsigned moments() const { return moments_; }
 
 protected:
     explicit Behaviour(unsigned moments = kAll) : moments_(moments) {}
 
 protected:
-    void OnActiveChanged(bool activeInHierarchy) override { hierarchyActive_ = activeInHierarchy; }
+    void OnActiveChanged(bool activeInHierarchy) override { SetHierarchyActive(activeInHierarchy); }
 
 private:
     friend class Engine;
     // Everything the frame loop tests lives in the behaviour itself, next to its vtable pointer.
-    bool Runnable() const { return started_ && enabled && hierarchyActive_; }
+    // One flag, kept up to date, so the frame loop tests a single byte per behaviour.
+    bool Runnable() const { return runnable_; }
+    void Refresh() { runnable_ = started_ && enabled_ && hierarchyActive_; }
+    void SetHierarchyActive(bool on) {
+        hierarchyActive_ = on;
+        Refresh();
+    }
+    void MarkStarted() {
+        started_ = true;
+        Refresh();
+    }
+    bool runnable_ = false;
+    bool enabled_ = true;
     bool hierarchyActive_ = false;
     unsigned moments_;
     bool started_ = false;

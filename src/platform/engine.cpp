@@ -21,7 +21,9 @@ Engine& Engine::Current() {
     return *gCurrent;
 }
 
-bool Engine::HasCurrent() { return gCurrent != nullptr; }
+bool Engine::HasCurrent() {
+    return gCurrent != nullptr;
+}
 
 Engine::Engine(EngineOptions options, std::unique_ptr<ProgressStore> store)
     : options_(options), store_(std::move(store)), rng_(options.seed * 0x9E3779B97F4A7C15ull + 1) {
@@ -34,9 +36,11 @@ Engine::Engine(EngineOptions options, std::unique_ptr<ProgressStore> store)
 }
 
 Engine::~Engine() {
-    for (auto& slot : routines_)
-        if (slot.handle) slot.handle.destroy();
+    for (auto* list : {&routines_, &joiningRoutines_})
+        for (auto& slot : *list)
+            if (slot.handle) slot.handle.destroy();
     routines_.clear();
+    joiningRoutines_.clear();
     for (auto& o : owned_) {
         for (auto& c : o->components_)
             if (auto* b = dynamic_cast<Behaviour*>(c.get())) (void)b;
@@ -50,9 +54,13 @@ Engine::~Engine() {
 
 // --- screens
 
-void Engine::RegisterScreen(std::string name, ScreenBuilder builder) { screens_[std::move(name)] = std::move(builder); }
+void Engine::RegisterScreen(std::string name, ScreenBuilder builder) {
+    screens_[std::move(name)] = std::move(builder);
+}
 
-bool Engine::HasScreen(std::string_view name) const { return screens_.find(name) != screens_.end(); }
+bool Engine::HasScreen(std::string_view name) const {
+    return screens_.find(name) != screens_.end();
+}
 
 void Engine::Boot(std::string_view firstScreen) {
     booted_ = true;
@@ -116,11 +124,13 @@ void Engine::OnComponentAttached(GameObject& obj, Component& comp, std::type_ind
     if (!obj.registered_) return;
     byType_[type].push_back(&comp);
     if (auto* b = dynamic_cast<Behaviour*>(&comp)) {
-        b->hierarchyActive_ = obj.activeInHierarchy_;
+        b->SetHierarchyActive(obj.activeInHierarchy_);
         behaviours_.push_back(b);
-        if (b->moments_ & Behaviour::kUpdate) updateList_.push_back(b);
-        if (b->moments_ & Behaviour::kLateUpdate) lateList_.push_back(b);
-        if (b->moments_ & Behaviour::kFixedUpdate) fixedList_.push_back(b);
+        // Lists being walked only grow after the walk, so the walk can hold their storage.
+        if (walkingMoments_)
+            joiningMoments_.push_back(b);
+        else
+            JoinMomentLists(*b);
         // Attaching to an active object runs its creation step at once (outside a screen build).
         if (obj.activeInHierarchy_ && !obj.destroyed_) {
             if (building_ > 0) {
@@ -134,6 +144,26 @@ void Engine::OnComponentAttached(GameObject& obj, Component& comp, std::type_ind
         }
     }
     for (Subsystem* s : subsystems_) s->OnComponentAdded(comp);
+}
+
+void Engine::JoinMomentLists(Behaviour& b) {
+    if (b.moments_ & Behaviour::kUpdate) updateList_.push_back(&b);
+    if (b.moments_ & Behaviour::kLateUpdate) lateList_.push_back(&b);
+    if (b.moments_ & Behaviour::kFixedUpdate) fixedList_.push_back(&b);
+}
+
+template <class Call>
+void Engine::WalkMoment(const std::vector<Behaviour*>& list, Call call) {
+    ++walkingMoments_;
+    Behaviour* const* items = list.data();
+    const size_t count = list.size();
+    for (size_t i = 0; i < count; ++i) {
+        Behaviour* b = items[i];
+        if (b->Runnable()) call(b);
+    }
+    if (--walkingMoments_ == 0 && !joiningMoments_.empty()) {
+        for (Behaviour* j : std::exchange(joiningMoments_, {})) JoinMomentLists(*j);
+    }
 }
 
 void Engine::AwakeObject(GameObject& obj) {
@@ -161,7 +191,8 @@ void Engine::AwakeTree(GameObject& root) {
 void Engine::OnObjectActivated(GameObject& obj) {
     if (!obj.registered_) return;
     if (building_ > 0) {
-        if (std::find(awakeQueue_.begin(), awakeQueue_.end(), &obj) == awakeQueue_.end()) awakeQueue_.push_back(&obj);
+        if (std::find(awakeQueue_.begin(), awakeQueue_.end(), &obj) == awakeQueue_.end())
+            awakeQueue_.push_back(&obj);
         return;
     }
     // Only this object: PropagateActive visits the children itself.
@@ -205,7 +236,7 @@ void Engine::DestroyNow(GameObject& obj) {
     obj.activeInHierarchy_ = false;
     for (auto& c : obj.components_) {
         if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
-            b->hierarchyActive_ = false;
+            b->SetHierarchyActive(false);
             StopAllRoutines(*b);
             if (b->awakened_ && wasActive) b->OnDestroy();
         }
@@ -244,7 +275,7 @@ void Engine::Forget(GameObject& obj) {
 bool Engine::IsLive(const Component& c) const {
     const GameObject& o = c.gameObject();
     if (o.destroyed_ || !o.activeInHierarchy_) return false;
-    if (auto* b = dynamic_cast<const Behaviour*>(&c)) return b->enabled;
+    if (auto* b = dynamic_cast<const Behaviour*>(&c)) return b->enabled();
     return true;
 }
 
@@ -350,7 +381,7 @@ void Engine::RunStarts() {
                 pendingStarts_.push_back(b);  // starts when it is first active and enabled
                 continue;
             }
-            b->started_ = true;
+            b->MarkStarted();
             b->Start();
         }
         // Keep the waiting ones for a later frame.
@@ -365,11 +396,7 @@ void Engine::RunFixedSteps() {
     while (fixedAccumulator_ + kEpsilon >= kFixedStep) {
         fixedAccumulator_ -= kFixedStep;
         inFixedStep_ = true;
-        size_t count = fixedList_.size();
-        for (size_t i = 0; i < count; ++i) {
-            Behaviour* b = fixedList_[i];
-            if (b->Runnable()) b->FixedUpdate();
-        }
+        WalkMoment(fixedList_, [](Behaviour* b) { b->FixedUpdate(); });
         for (Subsystem* s : std::vector<Subsystem*>(subsystems_)) s->OnFixedStep(kFixedStep);
         inFixedStep_ = false;
     }
@@ -377,20 +404,12 @@ void Engine::RunFixedSteps() {
 
 void Engine::RunUpdates() {
     CompactBehaviours();
-    size_t count = updateList_.size();
-    for (size_t i = 0; i < count; ++i) {
-        Behaviour* b = updateList_[i];
-        if (b->Runnable()) b->Update();
-    }
+    WalkMoment(updateList_, [](Behaviour* b) { b->Update(); });
 }
 
 void Engine::RunLateUpdates() {
     CompactBehaviours();
-    size_t count = lateList_.size();
-    for (size_t i = 0; i < count; ++i) {
-        Behaviour* b = lateList_[i];
-        if (b->Runnable()) b->LateUpdate();
-    }
+    WalkMoment(lateList_, [](Behaviour* b) { b->LateUpdate(); });
 }
 
 void Engine::CompactBehaviours() {
@@ -405,21 +424,23 @@ void Engine::CollectGarbage() {
     CompactBehaviours();
     if (routinesDirty_) {
         routinesDirty_ = false;
-        routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](const RoutineSlot& s) { return s.dead; }),
-                        routines_.end());
+        routines_.erase(
+            std::remove_if(routines_.begin(), routines_.end(), [](const RoutineSlot& s) { return s.dead; }),
+            routines_.end());
     }
     graveyard_.clear();
 }
 
 // --- routines
 
-
 void Engine::StartRoutine(Behaviour& owner, std::string name, Routine routine) {
     if (!routine.valid()) return;
     if (owner.gameObject().destroyed_) return;
     Routine::Handle h = routine.Release();
-    routines_.push_back(RoutineSlot{&owner, h, InternRoutineName(std::move(name))});
-    ResumeSlot(routines_.size() - 1);
+    // A routine started while the routines are being resumed joins their list after that walk.
+    std::vector<RoutineSlot>& list = walkingRoutines_ ? joiningRoutines_ : routines_;
+    list.push_back(RoutineSlot{&owner, h, InternRoutineName(std::move(name))});
+    ResumeSlot(list, list.size() - 1);
 }
 
 uint32_t Engine::InternRoutineName(std::string name) {
@@ -431,12 +452,12 @@ uint32_t Engine::InternRoutineName(std::string name) {
     return id;
 }
 
-void Engine::ResumeSlot(size_t index) {
-    Routine::Handle h = routines_[index].handle;
+void Engine::ResumeSlot(std::vector<RoutineSlot>& list, size_t index) {
+    Routine::Handle h = list[index].handle;
     h.promise().wait = WaitKind::None;
     h.resume();
     // The vector may have grown while the routine ran.
-    RoutineSlot& slot = routines_[index];
+    RoutineSlot& slot = list[index];
     if (slot.dead) return;  // stopped from inside; the handle is already destroyed
     if (h.done()) {
         h.destroy();
@@ -449,59 +470,74 @@ void Engine::ResumeSlot(size_t index) {
 bool Engine::RoutineReady(const RoutineSlot& slot) const {
     const auto& p = slot.handle.promise();
     switch (p.wait) {
-        case WaitKind::None: return true;
-        case WaitKind::NextFrame: return frame_ > p.afterFrame;
-        case WaitKind::GameTime: return gameTime_ + kEpsilon >= p.until && frame_ > p.afterFrame;
-        case WaitKind::RealTime: return realTime_ + kEpsilon >= p.until && frame_ > p.afterFrame;
+        case WaitKind::None:
+            return true;
+        case WaitKind::NextFrame:
+            return frame_ > p.afterFrame;
+        case WaitKind::GameTime:
+            return gameTime_ + kEpsilon >= p.until && frame_ > p.afterFrame;
+        case WaitKind::RealTime:
+            return realTime_ + kEpsilon >= p.until && frame_ > p.afterFrame;
     }
     return true;
 }
 
 void Engine::ResumeRoutines() {
-    size_t count = routines_.size();
+    // The list only grows after the walk, so the walk can hold its storage.
+    walkingRoutines_ = true;
+    RoutineSlot* items = routines_.data();
+    const size_t count = routines_.size();
     for (size_t i = 0; i < count; ++i) {
-        RoutineSlot& slot = routines_[i];
+        RoutineSlot& slot = items[i];
         if (slot.dead || !RoutineReady(slot)) continue;
         Routine::Handle h = slot.handle;
         h.promise().wait = WaitKind::None;
         h.resume();
-        // The vector may have grown while the routine ran.
-        RoutineSlot& after = routines_[i];
-        if (!after.dead && h.done()) {
+        if (slot.dead) continue;
+        if (h.done()) {
             h.destroy();
-            after.handle = {};
-            after.dead = true;
+            slot.handle = {};
+            slot.dead = true;
             routinesDirty_ = true;
         }
+    }
+    walkingRoutines_ = false;
+    if (!joiningRoutines_.empty()) {
+        for (RoutineSlot& j : joiningRoutines_)
+            if (!j.dead) routines_.push_back(j);
+        joiningRoutines_.clear();
     }
 }
 
 void Engine::StopRoutines(Behaviour& owner, std::string_view name) {
     auto id = routineNameIds_.find(std::string(name));
     if (id == routineNameIds_.end()) return;
-    for (auto& slot : routines_) {
-        if (slot.dead || slot.owner != &owner || slot.nameId != id->second) continue;
-        slot.dead = true;
-        slot.handle.destroy();
-        slot.handle = {};
-        routinesDirty_ = true;
-    }
+    for (auto* list : {&routines_, &joiningRoutines_})
+        for (auto& slot : *list) {
+            if (slot.dead || slot.owner != &owner || slot.nameId != id->second) continue;
+            slot.dead = true;
+            slot.handle.destroy();
+            slot.handle = {};
+            routinesDirty_ = true;
+        }
 }
 
 void Engine::StopAllRoutines(Behaviour& owner) {
-    for (auto& slot : routines_) {
-        if (slot.dead || slot.owner != &owner) continue;
-        slot.dead = true;
-        slot.handle.destroy();
-        slot.handle = {};
-        routinesDirty_ = true;
-    }
+    for (auto* list : {&routines_, &joiningRoutines_})
+        for (auto& slot : *list) {
+            if (slot.dead || slot.owner != &owner) continue;
+            slot.dead = true;
+            slot.handle.destroy();
+            slot.handle = {};
+            routinesDirty_ = true;
+        }
 }
 
 std::vector<std::string> Engine::RunningRoutineNames() const {
     std::vector<std::string> out;
-    for (auto& slot : routines_)
-        if (!slot.dead) out.push_back(routineNames_[slot.nameId]);
+    for (auto* list : {&routines_, &joiningRoutines_})
+        for (auto& slot : *list)
+            if (!slot.dead) out.push_back(routineNames_[slot.nameId]);
     return out;
 }
 
@@ -509,9 +545,13 @@ void Behaviour::StartCoroutine(std::string name, Routine routine) {
     gameObject().engine().StartRoutine(*this, std::move(name), std::move(routine));
 }
 
-void Behaviour::StopCoroutine(std::string_view name) { gameObject().engine().StopRoutines(*this, name); }
+void Behaviour::StopCoroutine(std::string_view name) {
+    gameObject().engine().StopRoutines(*this, name);
+}
 
-void Behaviour::StopAllCoroutines() { gameObject().engine().StopAllRoutines(*this); }
+void Behaviour::StopAllCoroutines() {
+    gameObject().engine().StopAllRoutines(*this);
+}
 
 // --- services
 
@@ -519,9 +559,13 @@ void Engine::SetStore(std::unique_ptr<ProgressStore> store) {
     if (store) store_ = std::move(store);
 }
 
-void Engine::AddEventSink(EventSink* sink) { sinks_.push_back(sink); }
+void Engine::AddEventSink(EventSink* sink) {
+    sinks_.push_back(sink);
+}
 
-void Engine::RemoveEventSink(EventSink* sink) { sinks_.erase(std::remove(sinks_.begin(), sinks_.end(), sink), sinks_.end()); }
+void Engine::RemoveEventSink(EventSink* sink) {
+    sinks_.erase(std::remove(sinks_.begin(), sinks_.end(), sink), sinks_.end());
+}
 
 void Engine::Emit(std::string_view ev, const EventFields& fields) {
     if (sinks_.empty()) return;
@@ -529,7 +573,9 @@ void Engine::Emit(std::string_view ev, const EventFields& fields) {
     for (EventSink* s : sinks_) s->OnEvent(ev, body);
 }
 
-void Engine::AddSubsystem(Subsystem* s) { subsystems_.push_back(s); }
+void Engine::AddSubsystem(Subsystem* s) {
+    subsystems_.push_back(s);
+}
 
 void Engine::RemoveSubsystem(Subsystem* s) {
     subsystems_.erase(std::remove(subsystems_.begin(), subsystems_.end(), s), subsystems_.end());
@@ -556,9 +602,13 @@ void Engine::RequestQuit() {
 
 // --- facades
 
-int32_t Prefs::GetInt(std::string_view key) { return Engine::Current().store().GetInt(key); }
+int32_t Prefs::GetInt(std::string_view key) {
+    return Engine::Current().store().GetInt(key);
+}
 
-std::string Prefs::GetString(std::string_view key) { return Engine::Current().store().GetString(key); }
+std::string Prefs::GetString(std::string_view key) {
+    return Engine::Current().store().GetString(key);
+}
 
 void Prefs::SetInt(std::string_view key, int32_t value) {
     Engine& e = Engine::Current();
@@ -570,7 +620,9 @@ void Prefs::SetString(std::string_view key, std::string_view value) {
     if (e.store().SetString(key, value)) e.Emit("store", EventFields().Add("key", key).Add("value", value));
 }
 
-bool Prefs::HasKey(std::string_view key) { return Engine::Current().store().HasKey(key); }
+bool Prefs::HasKey(std::string_view key) {
+    return Engine::Current().store().HasKey(key);
+}
 
 void Debug::Log(std::string_view text) {
     Engine::Current().Emit("log", EventFields().Add("level", "info").Add("text", text));
@@ -584,21 +636,27 @@ namespace {
 LinkOpener gLinkOpener;
 }
 
-void SetLinkOpener(LinkOpener opener) { gLinkOpener = std::move(opener); }
+void SetLinkOpener(LinkOpener opener) {
+    gLinkOpener = std::move(opener);
+}
 
 void Application::OpenURL(std::string_view url) {
     auto starts = [&](std::string_view p) { return url.size() > p.size() && url.substr(0, p.size()) == p; };
     bool safe = starts("https://") || starts("http://");
     for (char c : url)
-        if (static_cast<unsigned char>(c) <= 0x20 || c == '"' || c == '\'' || c == '\\' || c == '`') safe = false;
+        if (static_cast<unsigned char>(c) <= 0x20 || c == '"' || c == '\'' || c == '\\' || c == '`')
+            safe = false;
     if (!safe) {
-        Debug::LogError("refused to open a link that is not an http or https URL: \"" + std::string(url) + "\"");
+        Debug::LogError("refused to open a link that is not an http or https URL: \"" + std::string(url) +
+                        "\"");
         return;
     }
     Engine::Current().Emit("link", EventFields().Add("url", url));
     if (gLinkOpener) gLinkOpener(std::string(url));
 }
 
-void Application::Quit() { Engine::Current().RequestQuit(); }
+void Application::Quit() {
+    Engine::Current().RequestQuit();
+}
 
 }  // namespace hg

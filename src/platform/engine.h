@@ -21,7 +21,7 @@ namespace hg {
 
 // A part of the platform that the frame loop drives (physics, tweens, advertising, audio ...).
 class Subsystem {
-public:
+  public:
     virtual ~Subsystem() = default;
     // Frame boundary: deliver what arrived since the last frame (ad callbacks, input ...).
     virtual void OnFrameBegin() {}
@@ -42,7 +42,7 @@ struct EngineOptions {
 };
 
 class Engine {
-public:
+  public:
     using ScreenBuilder = std::function<void(Engine&)>;
 
     explicit Engine(EngineOptions options = {}, std::unique_ptr<ProgressStore> store = nullptr);
@@ -156,7 +156,7 @@ public:
     void StopAllRoutines(Behaviour& owner);
     bool building() const { return building_ > 0; }
 
-private:
+  private:
     struct RoutineSlot {
         Behaviour* owner;
         Routine::Handle handle;
@@ -179,8 +179,11 @@ private:
     void DestroyNow(GameObject& obj);
     void Forget(GameObject& obj);
     void CompactBehaviours();
+    void JoinMomentLists(Behaviour& b);
+    template <class Call>
+    void WalkMoment(const std::vector<Behaviour*>& list, Call call);
     bool RoutineReady(const RoutineSlot& slot) const;
-    void ResumeSlot(size_t index);
+    void ResumeSlot(std::vector<RoutineSlot>& list, size_t index);
     void CollectTree(GameObject& obj, std::vector<GameObject*>& out) const;
 
     EngineOptions options_;
@@ -206,9 +209,13 @@ private:
     std::unordered_map<std::type_index, std::vector<Component*>> byType_;
     std::vector<Behaviour*> behaviours_;
     std::vector<Behaviour*> updateList_, lateList_, fixedList_;
+    std::vector<Behaviour*> joiningMoments_;
+    int walkingMoments_ = 0;
     std::vector<Behaviour*> pendingStarts_;
     bool behavioursDirty_ = false;
     std::vector<RoutineSlot> routines_;
+    std::vector<RoutineSlot> joiningRoutines_;
+    bool walkingRoutines_ = false;
     std::vector<std::string> routineNames_;
     std::unordered_map<std::string, uint32_t> routineNameIds_;
     bool routinesDirty_ = false;
@@ -270,9 +277,15 @@ struct SceneManager {
 };
 
 // Destroys the whole object at once.
-inline void DestroyImmediate(GameObject& o) { Engine::Current().Destroy(o); }
-inline void Destroy(GameObject& o) { Engine::Current().DestroyAtFrameEnd(o); }
-inline void DontDestroyOnLoad(GameObject& o) { Engine::Current().DontDestroyOnLoad(o); }
+inline void DestroyImmediate(GameObject& o) {
+    Engine::Current().Destroy(o);
+}
+inline void Destroy(GameObject& o) {
+    Engine::Current().DestroyAtFrameEnd(o);
+}
+inline void DontDestroyOnLoad(GameObject& o) {
+    Engine::Current().DontDestroyOnLoad(o);
+}
 
 // Where an opened link goes (the desktop opens a browser; headless only reports it).
 using LinkOpener = std::function<void(const std::string& url)>;

@@ -89,7 +89,7 @@ void CallScripts(GameObject* object, F&& call) {
     for (size_t i = 0; i < comps.size(); ++i) {
         if (object->destroyed() || !object->activeInHierarchy()) return;
         auto* script = dynamic_cast<Behaviour*>(comps[i].get());
-        if (script && script->enabled) call(*script);
+        if (script && script->enabled()) call(*script);
     }
 }
 
