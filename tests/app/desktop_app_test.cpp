@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/files.h"
 #include "app/desktop_app.h"
 #include "platform/engine.h"
 #include "platform/vehicle.h"
@@ -17,6 +18,9 @@ using namespace hg;
 namespace fs = std::filesystem;
 
 namespace {
+
+using testing_support::ReadAll;
+using testing_support::ShellQuote;
 
 class DesktopRun : public ::testing::Test {
 protected:
@@ -89,13 +93,6 @@ TEST_F(DesktopRun, DrivenRunsAreNotRecorded) {
     o.recordPath = (dir_ / "never.scenario").string();
     EXPECT_EQ(RunDesktop(o), 1);
     EXPECT_FALSE(fs::exists(o.recordPath));
-}
-
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 // `--screenshot` on a scenario run adds a picture and changes nothing of what the run prints.

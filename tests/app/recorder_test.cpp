@@ -1,3 +1,4 @@
+#include "support/files.h"
 #include "app/recorder.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,9 @@ using namespace hg;
 namespace fs = std::filesystem;
 
 namespace {
+
+using testing_support::ReadAll;
+using testing_support::ShellQuote;
 
 // --- writing commands back as lines
 
@@ -306,17 +310,6 @@ TEST(RecordAndReplay, ASessionDrivenThroughTheRecorderApiReplaysTheSame) {
 }
 
 // --- the binary
-
-std::string ShellQuote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += (c == '\'') ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-std::string ReadAll(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), {});
-}
 
 class RecordBinary : public ::testing::Test {
   protected:

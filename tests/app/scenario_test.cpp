@@ -1,3 +1,4 @@
+#include "support/files.h"
 #include "app/scenario.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,9 @@ using namespace hg;
 namespace fs = std::filesystem;
 
 namespace {
+
+using testing_support::ReadAll;
+using testing_support::ShellQuote;
 
 // --- the parser
 
@@ -341,17 +345,6 @@ struct Outcome {
     std::string out;
     std::string err;
 };
-
-std::string ShellQuote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += (c == '\'') ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-std::string ReadAll(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), {});
-}
 
 class ScenarioBinary : public ::testing::Test {
   protected:

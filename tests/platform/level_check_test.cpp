@@ -1,3 +1,4 @@
+#include "support/files.h"
 #include "platform/level_check.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,9 @@ using namespace hg;
 namespace fs = std::filesystem;
 
 namespace {
+
+using testing_support::ReadAll;
+using testing_support::ShellQuote;
 
 // A small level that passes: a straight road on flat ground 200 m by 300 m, the truck at one end,
 // the trailer ahead of it, the parking zone at the far end and the yard's edge past it.
@@ -250,21 +254,10 @@ TEST(ShippedLevels, EveryLevelFilePasses) {
 
 // --- the command line
 
-std::string ShellQuote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += (c == '\'') ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
 int RunCheck(const std::string& binary, const fs::path& outFile) {
     std::string cmd = ShellQuote(binary) + " --check-levels > " + ShellQuote(outFile.string()) + " 2>&1";
     int raw = std::system(cmd.c_str());
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-}
-
-std::string ReadAll(const fs::path& p) {
-    std::ifstream f(p);
-    return std::string(std::istreambuf_iterator<char>(f), {});
 }
 
 TEST_F(LevelFiles, TheCommandPassesTheShippedLevelsAndFailsABrokenInstallation) {
