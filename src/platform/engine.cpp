@@ -41,10 +41,6 @@ Engine::~Engine() {
             if (slot.handle) slot.handle.destroy();
     routines_.clear();
     joiningRoutines_.clear();
-    for (auto& o : owned_) {
-        for (auto& c : o->components_)
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) (void)b;
-    }
     // Children hold raw back-pointers only; drop everything together.
     roots_.clear();
     owned_.clear();
@@ -358,15 +354,15 @@ void Engine::RunFrame() {
     backKeyDown_ = std::exchange(backKeyPending_, false);
 
     ApplySceneChange();
-    for (Subsystem* s : std::vector<Subsystem*>(subsystems_)) s->OnFrameBegin();
+    ForEachSubsystem([](Subsystem& s) { s.OnFrameBegin(); });
     RunStarts();
     RunFixedSteps();
     RunUpdates();
     ResumeRoutines();
-    for (Subsystem* s : std::vector<Subsystem*>(subsystems_)) s->OnFrameUpdate();
+    ForEachSubsystem([](Subsystem& s) { s.OnFrameUpdate(); });
     RunLateUpdates();
     for (GameObject* o : std::exchange(destroyAtFrameEnd_, {})) Destroy(*o);
-    for (Subsystem* s : std::vector<Subsystem*>(subsystems_)) s->OnFrameEnd();
+    ForEachSubsystem([](Subsystem& s) { s.OnFrameEnd(); });
     CollectGarbage();
     store_->CommitFrame();
     store_->WaitForPreviousFrame();
@@ -397,7 +393,7 @@ void Engine::RunFixedSteps() {
         fixedAccumulator_ -= kFixedStep;
         inFixedStep_ = true;
         WalkMoment(fixedList_, [](Behaviour* b) { b->FixedUpdate(); });
-        for (Subsystem* s : std::vector<Subsystem*>(subsystems_)) s->OnFixedStep(kFixedStep);
+        ForEachSubsystem([](Subsystem& s) { s.OnFixedStep(kFixedStep); });
         inFixedStep_ = false;
     }
 }
@@ -571,6 +567,12 @@ void Engine::Emit(std::string_view ev, const EventFields& fields) {
     if (sinks_.empty()) return;
     std::string body = fields.Body();
     for (EventSink* s : sinks_) s->OnEvent(ev, body);
+}
+
+// By index, without a copy: a subsystem added during a call joins the walk; none is removed mid-frame.
+template <class Call>
+void Engine::ForEachSubsystem(Call call) {
+    for (size_t i = 0; i < subsystems_.size(); ++i) call(*subsystems_[i]);
 }
 
 void Engine::AddSubsystem(Subsystem* s) {

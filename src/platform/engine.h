@@ -181,6 +181,8 @@ class Engine {
     void CompactBehaviours();
     void JoinMomentLists(Behaviour& b);
     template <class Call>
+    void ForEachSubsystem(Call call);
+    template <class Call>
     void WalkMoment(const std::vector<Behaviour*>& list, Call call);
     bool RoutineReady(const RoutineSlot& slot) const;
     void ResumeSlot(std::vector<RoutineSlot>& list, size_t index);
