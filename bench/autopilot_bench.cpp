@@ -3,7 +3,7 @@
 // (simulated game seconds per wall second, screen building included).
 #include <benchmark/benchmark.h>
 
-#include "app/autopilot_run.h"
+#include "app/robot/autopilot_run.h"
 
 using namespace hg;
 

@@ -15,10 +15,10 @@
 
 #include "app/game.h"
 #include "platform/desktop/front_end.h"
-#include "platform/desktop/png.h"
-#include "platform/engine.h"
-#include "platform/render.h"
-#include "platform/vehicle.h"
+#include "platform/desktop/render/png.h"
+#include "platform/core/engine.h"
+#include "platform/scene/render.h"
+#include "platform/physics/vehicle.h"
 #include "progress/run_state.h"
 
 using namespace hg;

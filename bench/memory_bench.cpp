@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
-#include "app/autopilot_run.h"
+#include "app/robot/autopilot_run.h"
 
 namespace {
 

@@ -11,13 +11,13 @@
 #include <numeric>
 #include <vector>
 
-#include "platform/engine.h"
-#include "platform/physics.h"
-#include "platform/physics_bare.h"
-#include "platform/physics_world.h"
-#include "platform/rig_builder.h"
-#include "platform/services.h"
-#include "platform/vehicle.h"
+#include "platform/core/engine.h"
+#include "platform/physics/physics.h"
+#include "support/physics_bare.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rig_builder.h"
+#include "platform/core/services.h"
+#include "platform/physics/vehicle.h"
 
 using namespace hg;
 

@@ -3,9 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include "app/game.h"
-#include "platform/engine.h"
-#include "platform/level_data.h"
-#include "platform/vehicle.h"
+#include "platform/core/engine.h"
+#include "platform/data/level_data.h"
+#include "platform/physics/vehicle.h"
 #include "progress/run_state.h"
 
 using namespace hg;

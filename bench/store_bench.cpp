@@ -9,7 +9,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/store.h"
+#include "platform/store/store.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 
 #include "level/path_line.h"
 #include "level/terrain_switch.h"
-#include "platform/engine.h"
-#include "platform/physics.h"
-#include "platform/ui.h"
+#include "platform/core/engine.h"
+#include "platform/physics/physics.h"
+#include "platform/scene/ui.h"
 
 using namespace hg;
 

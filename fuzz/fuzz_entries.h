@@ -18,11 +18,11 @@
 #include <string_view>
 #include <vector>
 
-#include "app/scenario.h"
-#include "platform/config.h"
-#include "platform/level_data.h"
-#include "platform/store.h"
-#include "platform/vehicle_table.h"
+#include "app/automation/scenario.h"
+#include "platform/data/config.h"
+#include "platform/data/level_data.h"
+#include "platform/store/store.h"
+#include "platform/data/vehicle_table.h"
 
 namespace hg::fuzz {
 

@@ -3,8 +3,8 @@
 // for while it is up, and the overlay comes down again. Both waits count real time, so a break keeps
 // its length while the game is slowed or paused.
 #include "ads/ads_manager.h"
-#include "platform/object.h"
-#include "platform/routine.h"
+#include "platform/core/object.h"
+#include "platform/core/routine.h"
 
 namespace hg {
 

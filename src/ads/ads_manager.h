@@ -8,8 +8,8 @@
 #include <string>
 
 #include "platform/ads/ad_networks.h"
-#include "platform/behaviour.h"
-#include "platform/object.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/object.h"
 
 namespace hg {
 

@@ -1,5 +1,5 @@
 #include "ads/ads_manager.h"
-#include "platform/script_types.h"
+#include "app/script_types.h"
 
 namespace hg {
 

@@ -7,18 +7,18 @@
 #include <fstream>
 #include <iostream>
 
-#include "app/autopilot_run.h"
-#include "app/demo.h"
+#include "app/robot/autopilot_run.h"
+#include "app/robot/demo.h"
 #include "app/desktop_app.h"
 #include "app/game.h"
-#include "app/json_events.h"
-#include "app/recorder.h"
-#include "app/scenario.h"
-#include "app/soak.h"
-#include "platform/config.h"
-#include "platform/level_check.h"
-#include "platform/level_data.h"
-#include "platform/vehicle_table.h"
+#include "app/automation/json_events.h"
+#include "app/automation/recorder.h"
+#include "app/automation/scenario.h"
+#include "app/robot/soak.h"
+#include "platform/data/config.h"
+#include "platform/data/level_check.h"
+#include "platform/data/level_data.h"
+#include "platform/data/vehicle_table.h"
 
 namespace hg {
 

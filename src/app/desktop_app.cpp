@@ -34,12 +34,12 @@ std::string PlayerStorePathIn(const char* dataHome, const char* home) {
 #include <thread>
 
 #include "app/game.h"
-#include "app/json_events.h"
-#include "app/recorder.h"
-#include "app/scenario.h"
+#include "app/automation/json_events.h"
+#include "app/automation/recorder.h"
+#include "app/automation/scenario.h"
 #include "platform/desktop/front_end.h"
-#include "platform/desktop/png.h"
-#include "platform/engine.h"
+#include "platform/desktop/render/png.h"
+#include "platform/core/engine.h"
 #include "progress/run_state.h"
 
 namespace hg {

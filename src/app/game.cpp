@@ -6,8 +6,8 @@
 #include "progress/gmanager.h"
 #include "progress/loading.h"
 #include "progress/run_state.h"
-#include "platform/script_types.h"
-#include "platform/services.h"
+#include "app/script_types.h"
+#include "platform/core/services.h"
 
 namespace hg {
 

@@ -1,8 +1,8 @@
 #pragma once
 // The level's camera: follows the truck from behind and above, on real time so that it still
 // settles while the level is paused or slowed.
-#include "platform/behaviour.h"
-#include "platform/object.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/object.h"
 
 namespace hg {
 

@@ -5,9 +5,9 @@
 #include "ads/ads_manager.h"
 #include "level/play_ui.h"
 #include "menu/move_ui.h"
-#include "platform/audio.h"
-#include "platform/config.h"
-#include "platform/engine.h"
+#include "platform/scene/audio.h"
+#include "platform/data/config.h"
+#include "platform/core/engine.h"
 
 namespace hg {
 

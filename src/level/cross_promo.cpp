@@ -1,6 +1,6 @@
 #include "level/cross_promo.h"
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace hg {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The cross-promotion strip: icons that pass through its focus area grow to 110 % and shrink back.
-#include "platform/behaviour.h"
-#include "platform/physics.h"
+#include "platform/core/behaviour.h"
+#include "platform/physics/physics.h"
 
 namespace hg {
 

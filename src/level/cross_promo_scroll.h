@@ -4,8 +4,8 @@
 // right end, and pass one by one through the focus area in the middle.
 #include <vector>
 
-#include "platform/behaviour.h"
-#include "platform/object.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/object.h"
 
 namespace hg {
 

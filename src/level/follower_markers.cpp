@@ -1,6 +1,6 @@
 #include "level/follower_markers.h"
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace hg {
 

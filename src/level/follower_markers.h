@@ -1,9 +1,9 @@
 #pragma once
 // Marker objects tied to the player's rig: one rides on the truck once the level has run for a
 // while, the other keeps pointing at the trailer.
-#include "platform/behaviour.h"
-#include "platform/object.h"
-#include "platform/routine.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/object.h"
+#include "platform/core/routine.h"
 
 namespace hg {
 

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "level/play_ui.h"
-#include "platform/script_types.h"
+#include "app/script_types.h"
 
 namespace hg {
 

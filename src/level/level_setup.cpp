@@ -7,7 +7,7 @@
 #include "level/play_ui.h"
 #include "level/player_vehicle.h"
 #include "menu/move_ui.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "progress/run_state.h"
 
 namespace hg {

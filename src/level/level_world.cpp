@@ -7,11 +7,11 @@
 
 #include "level/on_fall.h"
 #include "level/way_points.h"
-#include "platform/engine.h"
-#include "platform/physics.h"
-#include "platform/rig_builder.h"
-#include "platform/ui.h"
-#include "platform/visual.h"
+#include "platform/core/engine.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/rig_builder.h"
+#include "platform/scene/ui.h"
+#include "platform/scene/visual.h"
 
 namespace hg {
 

@@ -1,7 +1,7 @@
 #include "level/levelovr.h"
 
-#include "platform/engine.h"
-#include "platform/physics.h"
+#include "platform/core/engine.h"
+#include "platform/physics/physics.h"
 
 namespace hg {
 

@@ -1,6 +1,6 @@
 #pragma once
 // A diagnostic probe: writes a debug line when its body touches a piece tagged "Part".
-#include "platform/behaviour.h"
+#include "platform/core/behaviour.h"
 
 namespace hg {
 

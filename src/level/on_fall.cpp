@@ -1,8 +1,8 @@
 #include "level/on_fall.h"
 
 #include "level/play_ui.h"
-#include "platform/engine.h"
-#include "platform/physics.h"
+#include "platform/core/engine.h"
+#include "platform/physics/physics.h"
 
 namespace hg {
 

@@ -1,7 +1,7 @@
 #pragma once
 // A watched body (the load on the trailer, ...): touching the ground loses the attempt.
-#include "platform/behaviour.h"
-#include "platform/object.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/object.h"
 
 namespace hg {
 

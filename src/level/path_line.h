@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/behaviour.h"
-#include "platform/object.h"
-#include "platform/ui.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/object.h"
+#include "platform/scene/ui.h"
 
 namespace hg {
 

@@ -12,11 +12,11 @@
 #include "level/play_scene_vehicles.h"
 #include "level/play_ui.h"
 #include "level/terrain_switch.h"
-#include "platform/audio.h"
-#include "platform/engine.h"
-#include "platform/level_data.h"
-#include "platform/render.h"
-#include "platform/visual.h"
+#include "platform/scene/audio.h"
+#include "platform/core/engine.h"
+#include "platform/data/level_data.h"
+#include "platform/scene/render.h"
+#include "platform/scene/visual.h"
 #include "progress/run_state.h"
 
 namespace hg {

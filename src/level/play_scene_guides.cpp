@@ -2,10 +2,10 @@
 
 #include "level/follower_markers.h"
 #include "level/path_line.h"
-#include "platform/engine.h"
-#include "platform/physics.h"
-#include "platform/ui.h"
-#include "platform/visual.h"
+#include "platform/core/engine.h"
+#include "platform/physics/physics.h"
+#include "platform/scene/ui.h"
+#include "platform/scene/visual.h"
 
 namespace hg {
 

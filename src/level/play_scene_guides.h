@@ -4,7 +4,7 @@
 // from the truck's fifth wheel to the trailer's kingpin that shows the way in while its legs are down.
 #include <vector>
 
-#include "platform/object.h"
+#include "platform/core/object.h"
 
 namespace hg {
 

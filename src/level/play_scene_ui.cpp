@@ -9,10 +9,10 @@
 #include "level/cross_promo_scroll.h"
 #include "level/play_ui.h"
 #include "menu/move_ui.h"
-#include "platform/audio.h"
-#include "platform/engine.h"
-#include "platform/physics.h"
-#include "platform/ui.h"
+#include "platform/scene/audio.h"
+#include "platform/core/engine.h"
+#include "platform/physics/physics.h"
+#include "platform/scene/ui.h"
 #include "progress/run_state.h"
 
 namespace hg {

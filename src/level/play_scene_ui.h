@@ -4,7 +4,7 @@
 // `PlayUI` operation it is named after.
 #include <vector>
 
-#include "platform/math.h"
+#include "platform/core/math.h"
 
 namespace hg {
 

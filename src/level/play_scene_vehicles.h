@@ -3,7 +3,7 @@
 // as "PlayerTractor", and one "Trailer" per garage trailer (the set-up switches on the chosen one).
 #include <vector>
 
-#include "platform/object.h"
+#include "platform/core/object.h"
 
 namespace hg {
 

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio.h"
-#include "platform/behaviour.h"
-#include "platform/math.h"
-#include "platform/object.h"
-#include "platform/render.h"
-#include "platform/ui.h"
+#include "platform/scene/audio.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/math.h"
+#include "platform/core/object.h"
+#include "platform/scene/render.h"
+#include "platform/scene/ui.h"
 
 namespace hg {
 

@@ -4,8 +4,8 @@
 
 #include "level/play_ui.h"
 #include "level/player_vehicle.h"
-#include "platform/engine.h"
-#include "platform/physics.h"
+#include "platform/core/engine.h"
+#include "platform/physics/physics.h"
 #include "progress/run_state.h"
 
 namespace hg {

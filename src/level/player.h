@@ -3,8 +3,8 @@
 // (game over, parking with its meter, speed breakers).
 #include <vector>
 
-#include "platform/behaviour.h"
-#include "platform/object.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/object.h"
 
 namespace hg {
 

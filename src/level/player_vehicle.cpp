@@ -1,7 +1,7 @@
 #include "level/player_vehicle.h"
 
-#include "platform/engine.h"
-#include "platform/vehicle.h"
+#include "platform/core/engine.h"
+#include "platform/physics/vehicle.h"
 
 namespace hg {
 

@@ -1,6 +1,6 @@
 #include "level/terrain_switch.h"
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace hg {
 

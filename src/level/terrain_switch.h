@@ -3,9 +3,9 @@
 // reference transform (the camera) or, optionally, wholly beyond a distance from it.
 #include <vector>
 
-#include "platform/behaviour.h"
-#include "platform/object.h"
-#include "platform/physics.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/object.h"
+#include "platform/physics/physics.h"
 
 namespace hg {
 

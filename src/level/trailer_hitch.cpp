@@ -1,9 +1,9 @@
 #include "level/trailer_hitch.h"
 
 #include "level/play_ui.h"
-#include "platform/engine.h"
-#include "platform/physics.h"
-#include "platform/vehicle.h"
+#include "platform/core/engine.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/vehicle.h"
 
 namespace hg {
 

@@ -2,8 +2,8 @@
 // The trailer's script: puts the trailer on the level's start marker when it is switched on.
 #include <vector>
 
-#include "platform/behaviour.h"
-#include "platform/object.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/object.h"
 
 namespace hg {
 

@@ -1,6 +1,6 @@
 #include "level/way_points.h"
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace hg {
 

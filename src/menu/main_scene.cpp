@@ -8,10 +8,10 @@
 #include "menu/menu_widgets.h"
 #include "menu/move_ui.h"
 #include "menu/vehicle_models.h"
-#include "platform/config.h"
-#include "platform/engine.h"
-#include "platform/vehicle_table.h"
-#include "platform/visual.h"
+#include "platform/data/config.h"
+#include "platform/core/engine.h"
+#include "platform/data/vehicle_table.h"
+#include "platform/scene/visual.h"
 
 namespace hg {
 

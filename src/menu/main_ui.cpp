@@ -5,8 +5,8 @@
 #include <unordered_map>
 
 #include "menu/move_ui.h"
-#include "platform/config.h"
-#include "platform/engine.h"
+#include "platform/data/config.h"
+#include "platform/core/engine.h"
 #include "progress/gmanager.h"
 #include "progress/run_state.h"
 

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "ads/free_coins_receiver.h"
-#include "platform/audio.h"
-#include "platform/behaviour.h"
-#include "platform/math.h"
-#include "platform/object.h"
-#include "platform/render.h"
-#include "platform/ui.h"
+#include "platform/scene/audio.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/math.h"
+#include "platform/core/object.h"
+#include "platform/scene/render.h"
+#include "platform/scene/ui.h"
 
 namespace hg {
 

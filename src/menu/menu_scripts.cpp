@@ -1,5 +1,5 @@
 #include "menu/main_ui.h"
-#include "platform/script_types.h"
+#include "app/script_types.h"
 
 namespace hg {
 

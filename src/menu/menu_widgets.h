@@ -3,8 +3,8 @@
 // pixels (1280 x 720, origin at the centre, y up).
 #include <string>
 
-#include "platform/engine.h"
-#include "platform/ui.h"
+#include "platform/core/engine.h"
+#include "platform/scene/ui.h"
 
 namespace hg::menu {
 

@@ -1,6 +1,6 @@
 #include "menu/move_ui.h"
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace hg {
 

@@ -1,8 +1,8 @@
 #pragma once
 // The panel animator: slides panels in and out and animates buttons, all on real time.
-#include "platform/behaviour.h"
-#include "platform/object.h"
-#include "platform/tween.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/object.h"
+#include "platform/tween/tween.h"
 
 namespace hg {
 

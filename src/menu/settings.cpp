@@ -3,9 +3,9 @@
 #include <array>
 
 #include "menu/main_ui.h"
-#include "platform/config.h"
-#include "platform/engine.h"
-#include "platform/vehicle.h"
+#include "platform/data/config.h"
+#include "platform/core/engine.h"
+#include "platform/physics/vehicle.h"
 
 namespace hg {
 

@@ -1,6 +1,6 @@
 #include "menu/vehicle_models.h"
 
-#include "platform/visual.h"
+#include "platform/scene/visual.h"
 
 namespace hg::menu {
 

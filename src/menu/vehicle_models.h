@@ -2,8 +2,8 @@
 // The garage's low-poly truck and trailer models, facing +Z with their wheels on y = 0.
 #include <string>
 
-#include "platform/engine.h"
-#include "platform/vehicle_table.h"
+#include "platform/core/engine.h"
+#include "platform/data/vehicle_table.h"
 
 namespace hg::menu {
 

@@ -1,6 +1,6 @@
 #include "progress/gmanager.h"
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace hg {
 

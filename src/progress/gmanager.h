@@ -1,8 +1,8 @@
 #pragma once
 // The game-wide manager: created on first use, survives every screen change, keeps the screen
 // awake and writes two first-start defaults of the store.
-#include "platform/behaviour.h"
-#include "platform/object.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/object.h"
 #include "progress/run_state.h"
 
 namespace hg {

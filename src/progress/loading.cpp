@@ -2,8 +2,8 @@
 
 #include "ads/ad_break.h"
 #include "ads/ads_manager.h"
-#include "platform/engine.h"
-#include "platform/ui.h"
+#include "platform/core/engine.h"
+#include "platform/scene/ui.h"
 #include "progress/run_state.h"
 
 namespace hg {

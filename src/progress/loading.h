@@ -1,7 +1,7 @@
 #pragma once
 // The loading screen's controller: shows the loading picture and leads to the menu.
-#include "platform/behaviour.h"
-#include "platform/object.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/object.h"
 
 namespace hg {
 

@@ -1,4 +1,4 @@
-#include "platform/script_types.h"
+#include "app/script_types.h"
 
 namespace hg {
 

@@ -12,9 +12,9 @@
 
 #include "ads/ads_manager.h"
 #include "platform/ads/simulated_ads.h"
-#include "platform/config.h"
-#include "platform/engine.h"
-#include "platform/services.h"
+#include "platform/data/config.h"
+#include "platform/core/engine.h"
+#include "platform/core/services.h"
 #include "progress/gmanager.h"
 #include "progress/run_state.h"
 

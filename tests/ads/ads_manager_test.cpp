@@ -2,8 +2,8 @@
 // and the hand-off of the free-coins outcome.
 #include "ads/free_coins_receiver.h"
 #include "ads_fixture.h"
-#include "platform/script_types.h"
-#include "platform/scripting.h"
+#include "app/script_types.h"
+#include "platform/core/scripting.h"
 
 using namespace hg;
 using namespace hg::testing;

@@ -10,8 +10,8 @@
 
 #include "support/files.h"
 #include "app/desktop_app.h"
-#include "platform/engine.h"
-#include "platform/vehicle.h"
+#include "platform/core/engine.h"
+#include "platform/physics/vehicle.h"
 #include "progress/run_state.h"
 
 using namespace hg;

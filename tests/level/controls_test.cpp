@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "level/level_fixture.h"
-#include "platform/audio.h"
-#include "platform/config.h"
-#include "platform/ui.h"
+#include "platform/scene/audio.h"
+#include "platform/data/config.h"
+#include "platform/scene/ui.h"
 
 using namespace hg;
 using namespace hg::test;

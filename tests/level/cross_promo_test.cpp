@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine.h"
-#include "platform/events.h"
-#include "platform/physics.h"
+#include "platform/core/engine.h"
+#include "platform/core/events.h"
+#include "platform/physics/physics.h"
 
 using namespace hg;
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "app/autopilot_run.h"
-#include "level/autopilot.h"
+#include "app/robot/autopilot_run.h"
+#include "app/robot/autopilot.h"
 #include "level/level_fixture.h"
-#include "platform/level_data.h"
-#include "platform/rig_builder.h"
+#include "platform/data/level_data.h"
+#include "platform/physics/rig_builder.h"
 
 using namespace hg;
 using namespace hg::test;

@@ -2,7 +2,7 @@
 
 #include "level/level_fixture.h"
 #include "level/trailer_hitch.h"
-#include "platform/vehicle.h"
+#include "platform/physics/vehicle.h"
 
 using namespace hg;
 using namespace hg::test;

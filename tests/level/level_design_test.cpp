@@ -6,7 +6,7 @@
 #include <cmath>
 #include <functional>
 
-#include "platform/level_data.h"
+#include "platform/data/level_data.h"
 
 using namespace hg;
 

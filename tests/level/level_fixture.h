@@ -10,10 +10,10 @@
 #include "app/game.h"
 #include "level/play_ui.h"
 #include "level/player.h"
-#include "platform/engine.h"
-#include "platform/events.h"
-#include "platform/physics.h"
-#include "platform/vehicle.h"
+#include "platform/core/engine.h"
+#include "platform/core/events.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/vehicle.h"
 #include "progress/run_state.h"
 
 namespace hg::test {

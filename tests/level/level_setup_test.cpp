@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "level/level_fixture.h"
-#include "platform/render.h"
-#include "platform/ui.h"
-#include "platform/vehicle_table.h"
+#include "platform/scene/render.h"
+#include "platform/scene/ui.h"
+#include "platform/data/vehicle_table.h"
 
 using namespace hg;
 using namespace hg::test;

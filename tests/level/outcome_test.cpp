@@ -5,7 +5,7 @@
 #include "level/level_fixture.h"
 #include "level/on_fall.h"
 #include "level/levelovr.h"
-#include "platform/ui.h"
+#include "platform/scene/ui.h"
 
 using namespace hg;
 using namespace hg::test;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "level/level_fixture.h"
-#include "platform/ui.h"
+#include "platform/scene/ui.h"
 
 using namespace hg;
 using namespace hg::test;

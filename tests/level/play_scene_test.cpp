@@ -8,9 +8,9 @@
 #include "level/level_fixture.h"
 #include "level/on_fall.h"
 #include "level/trailer_position.h"
-#include "platform/level_data.h"
-#include "platform/vehicle_table.h"
-#include "platform/visual.h"
+#include "platform/data/level_data.h"
+#include "platform/data/vehicle_table.h"
+#include "platform/scene/visual.h"
 
 using namespace hg;
 using namespace hg::test;

@@ -13,9 +13,9 @@
 #include "level/path_line.h"
 #include "level/terrain_switch.h"
 #include "level/way_points.h"
-#include "platform/level_data.h"
-#include "platform/rig_builder.h"
-#include "platform/ui.h"
+#include "platform/data/level_data.h"
+#include "platform/physics/rig_builder.h"
+#include "platform/scene/ui.h"
 
 using namespace hg;
 using namespace hg::test;

@@ -4,7 +4,7 @@
 #include "ads/ads_manager.h"
 #include "menu/menu_fixture.h"
 #include "platform/ads/simulated_ads.h"
-#include "platform/scripting.h"
+#include "platform/core/scripting.h"
 
 using namespace hg;
 using namespace hg::testing;

@@ -1,7 +1,7 @@
 #include <climits>
 
 #include "menu/menu_fixture.h"
-#include "platform/vehicle_table.h"
+#include "platform/data/vehicle_table.h"
 
 using namespace hg;
 using namespace hg::testing;

@@ -1,10 +1,10 @@
 #include <climits>
 
 #include "menu/menu_fixture.h"
-#include "platform/vehicle.h"
-#include "platform/audio.h"
-#include "platform/config.h"
-#include "platform/render.h"
+#include "platform/physics/vehicle.h"
+#include "platform/scene/audio.h"
+#include "platform/data/config.h"
+#include "platform/scene/render.h"
 
 using namespace hg;
 using namespace hg::testing;

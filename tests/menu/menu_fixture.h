@@ -10,9 +10,9 @@
 
 #include "app/game.h"
 #include "menu/main_ui.h"
-#include "platform/engine.h"
-#include "platform/store.h"
-#include "platform/ui.h"
+#include "platform/core/engine.h"
+#include "platform/store/store.h"
+#include "platform/scene/ui.h"
 #include "progress/run_state.h"
 
 namespace hg::testing {

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <memory>
 
-#include "platform/engine.h"
-#include "platform/services.h"
-#include "platform/tween.h"
+#include "platform/core/engine.h"
+#include "platform/core/services.h"
+#include "platform/tween/tween.h"
 
 using namespace hg;
 

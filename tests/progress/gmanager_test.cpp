@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/game.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "progress/gmanager.h"
 #include "progress/run_state.h"
 

@@ -1,6 +1,6 @@
 // A five-minute soak in every test run (the long one: `haulage --soak 3600 --seed N`), and proof that the
 // soak's checks notice a store that breaks them.
-#include "app/soak.h"
+#include "app/robot/soak.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "platform/store.h"
+#include "platform/store/store.h"
 
 namespace hg::reliability {
 namespace {

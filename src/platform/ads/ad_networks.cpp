@@ -1,6 +1,6 @@
 #include "platform/ads/ad_networks.h"
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace hg {
 

@@ -5,7 +5,7 @@
 #include <deque>
 #include <functional>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace hg {
 

@@ -6,12 +6,12 @@
 #include <cmath>
 
 #include "platform/ads/simulated_ads.h"
-#include "platform/desktop/camera_rig.h"
+#include "platform/desktop/render/camera_rig.h"
 #include "platform/desktop/front_end_impl.h"
-#include "platform/engine.h"
-#include "platform/render.h"
-#include "platform/vehicle.h"
-#include "platform/visual.h"
+#include "platform/core/engine.h"
+#include "platform/scene/render.h"
+#include "platform/physics/vehicle.h"
+#include "platform/scene/visual.h"
 
 namespace hg::desktop {
 

@@ -7,17 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "platform/desktop/ad_cards.h"
-#include "platform/desktop/drive_controls.h"
-#include "platform/desktop/font.h"
+#include "platform/desktop/ui/ad_cards.h"
+#include "platform/desktop/input/drive_controls.h"
+#include "platform/desktop/ui/font.h"
 #include "platform/desktop/front_end.h"
-#include "platform/desktop/mixer.h"
-#include "platform/desktop/pointer_input.h"
-#include "platform/desktop/render_target.h"
-#include "platform/desktop/scene_renderer.h"
-#include "platform/desktop/ui_renderer.h"
+#include "platform/desktop/audio/mixer.h"
+#include "platform/desktop/input/pointer_input.h"
+#include "platform/desktop/render/render_target.h"
+#include "platform/desktop/render/scene_renderer.h"
+#include "platform/desktop/ui/ui_renderer.h"
 #include "platform/desktop/window.h"
-#include "platform/vehicle.h"
+#include "platform/physics/vehicle.h"
 
 namespace hg::desktop {
 

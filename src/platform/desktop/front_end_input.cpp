@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "platform/desktop/front_end_impl.h"
-#include "platform/engine.h"
-#include "platform/ui.h"
-#include "platform/vehicle.h"
+#include "platform/core/engine.h"
+#include "platform/scene/ui.h"
+#include "platform/physics/vehicle.h"
 
 namespace hg::desktop {
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/desktop/drive_controls.h"
+#include "platform/desktop/input/drive_controls.h"
 #include "platform/desktop/picture_fixture.h"
-#include "platform/engine.h"
-#include "platform/ui.h"
-#include "platform/vehicle.h"
+#include "platform/core/engine.h"
+#include "platform/scene/ui.h"
+#include "platform/physics/vehicle.h"
 
 using namespace hg;
 using hg::testing::PictureTest;

@@ -14,9 +14,9 @@
 
 #include "app/game.h"
 #include "platform/desktop/front_end.h"
-#include "platform/desktop/png.h"
-#include "platform/desktop/ui_layout.h"
-#include "platform/engine.h"
+#include "platform/desktop/render/png.h"
+#include "platform/desktop/ui/ui_layout.h"
+#include "platform/core/engine.h"
 #include "progress/run_state.h"
 
 namespace hg::testing {

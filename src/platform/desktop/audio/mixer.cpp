@@ -1,0 +1,150 @@
+#include "platform/desktop/audio/mixer.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <vector>
+
+#include "platform/desktop/audio/synth.h"
+
+namespace hg::desktop {
+
+namespace {
+constexpr int kRate = 48000;
+constexpr size_t kMaxVoices = 24;
+}  // namespace
+
+struct Mixer::Impl {
+    struct Voice {
+        const std::vector<float>* samples;
+        double position = 0;
+        float volume = 1, pitch = 1;
+        bool loop = false;
+        const AudioSource* source = nullptr;  // identity only; a source's Play restarts its own voice
+    };
+
+    SDL_AudioDeviceID device = 0;
+    std::map<SoundKind, std::vector<float>> bank;
+    std::vector<Voice> voices;
+    EngineNote engine{kRate};
+    bool paused = false;
+
+    static void Callback(void* user, Uint8* stream, int bytes) {
+        static_cast<Impl*>(user)->Mix(reinterpret_cast<float*>(stream), static_cast<size_t>(bytes) / sizeof(float) / 2);
+    }
+
+    void Mix(float* out, size_t frames) {
+        if (paused) {
+            std::fill(out, out + frames * 2, 0.0f);
+            return;
+        }
+        for (size_t i = 0; i < frames; ++i) {
+            float s = engine.Next();
+            for (Voice& v : voices) s += Sample(v);
+            // A soft limit keeps overlapping sounds from clipping harshly.
+            s = std::tanh(s * 0.9f);
+            out[2 * i] = out[2 * i + 1] = s;
+        }
+        voices.erase(std::remove_if(voices.begin(), voices.end(),
+                                    [](const Voice& v) { return v.position >= static_cast<double>(v.samples->size()); }),
+                     voices.end());
+    }
+
+    static float Sample(Voice& v) {
+        const auto& data = *v.samples;
+        if (v.position >= static_cast<double>(data.size())) return 0;
+        size_t k = static_cast<size_t>(v.position);
+        float t = static_cast<float>(v.position - static_cast<double>(k));
+        float a = data[k], b = k + 1 < data.size() ? data[k + 1] : 0.0f;
+        v.position += v.pitch;
+        if (v.loop && v.position >= static_cast<double>(data.size())) v.position = 0;
+        return (a + (b - a) * t) * v.volume;
+    }
+
+    void Lock() const {
+        if (device) SDL_LockAudioDevice(device);
+    }
+    void Unlock() const {
+        if (device) SDL_UnlockAudioDevice(device);
+    }
+};
+
+Mixer::Mixer() : impl_(std::make_unique<Impl>()) {
+    for (SoundKind k : {SoundKind::Click, SoundKind::SoftClick, SoundKind::Horn, SoundKind::Brake, SoundKind::Hitch,
+                        SoundKind::GameOver, SoundKind::Complete, SoundKind::Coin})
+        impl_->bank[k] = Synthesize(k, kRate);
+}
+
+Mixer::~Mixer() {
+    if (impl_->device) SDL_CloseAudioDevice(impl_->device);
+    if (impl_->device) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool Mixer::Open(const std::string& device, std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error = std::string("no sound: ") + SDL_GetError();
+        return false;
+    }
+    SDL_AudioSpec want{}, have{};
+    want.freq = kRate;
+    want.format = AUDIO_F32SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    want.callback = &Impl::Callback;
+    want.userdata = impl_.get();
+    impl_->device = SDL_OpenAudioDevice(device.empty() ? nullptr : device.c_str(), 0, &want, &have, 0);
+    if (!impl_->device) {
+        error = std::string("no sound device") + (device.empty() ? "" : " \"" + device + "\"") + ": " + SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    SDL_PauseAudioDevice(impl_->device, 0);
+    return true;
+}
+
+bool Mixer::open() const { return impl_->device != 0; }
+
+void Mixer::Play(const AudioSource& source, const AudioClip& clip) {
+    std::string name = clip.name.empty() ? source.gameObject().name() : clip.name;
+    SoundKind kind = SoundForName(name);
+    auto it = impl_->bank.find(kind);
+    if (it == impl_->bank.end()) return;
+    impl_->Lock();
+    // Sounds started while the audio is paused are not heard later.
+    if (!impl_->paused) {
+        auto& voices = impl_->voices;
+        // Playing the source's own clip restarts it; a one-shot plays over it.
+        const bool restart = &clip == &source.clip;
+        if (restart)
+            voices.erase(std::remove_if(voices.begin(), voices.end(), [&](const Impl::Voice& v) { return v.source == &source; }),
+                         voices.end());
+        if (voices.size() >= kMaxVoices) voices.erase(voices.begin());
+        float pitch = std::isfinite(source.pitch) && source.pitch > 0.05f ? source.pitch : 1.0f;
+        float volume = std::isfinite(source.volume) ? std::clamp(source.volume, 0.0f, 1.0f) : 1.0f;
+        voices.push_back({&it->second, 0, volume, pitch, restart && source.loop, restart ? &source : nullptr});
+    }
+    impl_->Unlock();
+}
+
+void Mixer::SetPaused(bool paused) {
+    impl_->Lock();
+    impl_->paused = paused;
+    impl_->Unlock();
+}
+
+void Mixer::SetEngine(float speed, float throttle, bool running) {
+    impl_->Lock();
+    impl_->engine.SetTarget(speed, throttle, running);
+    impl_->Unlock();
+}
+
+int Mixer::voices() const {
+    impl_->Lock();
+    int n = static_cast<int>(impl_->voices.size());
+    impl_->Unlock();
+    return n;
+}
+
+}  // namespace hg::desktop

@@ -1,0 +1,33 @@
+#pragma once
+// The desktop's sound: an SDL audio device mixing the synthesised sounds that the game's sources
+// play, and the engine note of the player's truck. It is the engine's audio backend; the global
+// audio pause silences everything at once.
+#include <memory>
+#include <string>
+
+#include "platform/scene/audio.h"
+
+namespace hg::desktop {
+
+class Mixer : public AudioBackend {
+public:
+    Mixer();
+    ~Mixer() override;
+    // Opens the named output device (empty: the default); false with a message when there is none.
+    // Without a device the mixer stays silent and everything else works.
+    bool Open(const std::string& device, std::string& error);
+    bool open() const;
+
+    void Play(const AudioSource& source, const AudioClip& clip) override;
+    void SetPaused(bool paused) override;
+    // The truck's engine: road speed (m/s) and throttle; running false lets it fall silent.
+    void SetEngine(float speed, float throttle, bool running);
+    // Sounds now playing (for tests).
+    int voices() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace hg::desktop

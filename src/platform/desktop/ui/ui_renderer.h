@@ -1,0 +1,65 @@
+#pragma once
+// Draws the interface over the 3D view: the screen's widgets as the scripts leave them, the
+// driving controls, banners and the advertisement cards.
+#include <string>
+#include <vector>
+
+#include "platform/desktop/input/drive_controls.h"
+#include "platform/desktop/ui/font.h"
+#include "platform/desktop/render/gl_util.h"
+#include "platform/desktop/ui/ui_painter.h"
+
+namespace hg::desktop {
+
+struct BannerView {
+    bool top = true;
+    float x = 0;        // canvas centre
+    float width = 320;  // reference pixels
+};
+
+// A full-screen advertisement as the player sees it.
+struct AdCardView {
+    bool rewarded = false;
+    std::string network;  // caption of the sponsor line
+    float secondsShown = 0;
+    float videoLength = 5;
+    float closableAfter = 1.5f;
+};
+
+class UiRenderer {
+public:
+    explicit UiRenderer(const Font& font) : font_(font), painter_(font) {}
+    ~UiRenderer();
+    bool Init(std::string& error);
+
+    void Begin(const CanvasMapping& mapping);
+    // `hovered` is the element under the mouse (brighter when it is an interactable button).
+    void Interface(const std::vector<UiElement>& elements, const GameObject* hovered);
+    void Controls(const std::vector<OnScreenControl>& controls);
+    void Banners(const std::vector<BannerView>& banners);
+    void AdCard(const AdCardView& card);
+    // Uploads and draws everything painted since Begin, into the bound framebuffer.
+    void Flush();
+
+    // Where the card's buttons are (canvas reference pixels), for the pointer.
+    static Vec2 CardCloseButton() { return {560, 300}; }
+    static Vec2 CardSkipButton() { return {480, -290}; }
+    static Vec2 CardButtonSize() { return {180, 70}; }
+
+private:
+    void Element(const UiElement& e, const std::vector<UiElement>& all, const GameObject* hovered);
+    void ButtonLook(const UiElement& e, Color c, bool hovered);
+    void PanelLook(const Affine2& xf, Vec2 size, Color c);
+    void Picture(const Affine2& xf, Vec2 centre, Vec2 size, const std::string& picture, Color c);
+    void ImageLook(const UiElement& e, float dim);
+    void SliderLook(const UiElement& e, float dim);
+    void TextLook(const UiElement& e, const std::vector<UiElement>& all, float dim);
+
+    const Font& font_;
+    UiPainter painter_;
+    static int GroupOf(float mode);
+    ShaderProgram programs_[3];
+    GLuint vao_ = 0, vbo_ = 0, atlas_ = 0;
+};
+
+}  // namespace hg::desktop

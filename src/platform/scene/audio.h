@@ -1,0 +1,45 @@
+#pragma once
+// Audio: sources on objects, one-shot clips and the engine-wide pause.
+#include <string>
+
+#include "platform/core/object.h"
+
+namespace hg {
+
+struct AudioClip {
+    std::string name;
+};
+
+class AudioSource : public Component {
+public:
+    AudioSource() = default;
+    explicit AudioSource(AudioClip c) : clip(std::move(c)) {}
+    std::string_view TypeName() const override { return "AudioSource"; }
+    // Plays the source's clip from its start.
+    void Play();
+    // Plays a clip once over whatever the source plays.
+    void PlayOneShot(const AudioClip& c);
+    AudioClip clip;
+    bool loop = false;
+    float volume = 1.0f;
+    float pitch = 1.0f;
+};
+
+// Receives what should be heard (the desktop mixer); headless runs only report it.
+class AudioBackend {
+public:
+    virtual ~AudioBackend() = default;
+    virtual void Play(const AudioSource& source, const AudioClip& clip) = 0;
+    virtual void SetPaused(bool paused) = 0;
+};
+
+struct AudioListener {
+    static bool pause();
+    // The engine-wide audio pause: it outlives screen changes.
+    static void SetPause(bool paused);
+};
+
+void SetAudioBackend(AudioBackend* backend);
+void ResetAudioState();
+
+}  // namespace hg

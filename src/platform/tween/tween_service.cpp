@@ -1,0 +1,11 @@
+#include "platform/core/services.h"
+#include "platform/tween/tween.h"
+
+namespace hg {
+
+// The tweening library: one tweener per run, advanced by the frame loop.
+std::unique_ptr<Subsystem> InstallTweening(Engine& engine) {
+    return std::make_unique<Tweener>(engine);
+}
+
+}  // namespace hg

@@ -1,0 +1,186 @@
+// The desktop's pictures of the menu and level 1: drawn, lit by the day or night look, fogged,
+// and with greyed-out buttons that look different from live ones.
+#ifdef HAULAGE_DESKTOP
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/desktop_app.h"
+#include "platform/desktop/input/pointer_input.h"
+#include "platform/physics/physics.h"
+#include "platform/scene/render.h"
+#include "platform/scene/ui.h"
+#include "platform/desktop/picture_fixture.h"
+
+using namespace hg;
+using hg::testing::PictureTest;
+using hg::testing::Shot;
+
+namespace {
+
+void NightLook(ProgressStore& s) { s.SetInt("Day", 1); }
+void FogOn(ProgressStore& s) { s.SetInt("Fog", 1); }
+
+TEST_F(PictureTest, MenuIsDrawnWithItsButtonsAndText) {
+    OPEN_OR_SKIP();
+    Run(1.5);
+    ASSERT_EQ(engine().sceneName(), "MainScene");
+    Shot menu = Draw("menu");
+    ASSERT_EQ(menu.width, 1280);
+    ASSERT_EQ(menu.height, 720);
+    EXPECT_GT(menu.LuminanceSpread(), 20) << "the menu picture is blank";
+    // The PLAY button is green where the menu puts it.
+    int x0, y0, x1, y1;
+    PixelRect("OnMainPlayButton", x0, y0, x1, y1);
+    Shot::Rgb play = menu.Mean(x0 + 10, y0 + 10, x0 + 60, y1 - 10);
+    EXPECT_GT(play.g, play.r + 40) << "the play button is not green";
+}
+
+TEST_F(PictureTest, LevelOneShowsSkyAndShadedGround) {
+    OPEN_OR_SKIP();
+    EnterLevel(1);
+    ASSERT_EQ(engine().sceneName(), "PlayScene");
+    Shot level = Draw("level1_day");
+    EXPECT_GT(level.LuminanceSpread(), 20);
+    Shot::Rgb sky = level.Mean(200, 10, 1080, 40);
+    EXPECT_GT(sky.b, sky.r) << "no blue day sky at the top of the view";
+}
+
+TEST_F(PictureTest, NightLookIsDarkerThanDayLook) {
+    OPEN_OR_SKIP();
+    EnterLevel(1);
+    double day = Draw("level1_day").Mean().luminance();
+    OPEN_OR_SKIP(NightLook);
+    EnterLevel(1);
+    double night = Draw("level1_night").Mean().luminance();
+    EXPECT_LT(night, day * 0.7) << "day " << day << ", night " << night;
+}
+
+TEST_F(PictureTest, FogChangesTheDistantPixels) {
+    OPEN_OR_SKIP();
+    EnterLevel(1);
+    Shot clear = Draw("level1_clear");
+    OPEN_OR_SKIP(FogOn);
+    EnterLevel(1);
+    Shot fog = Draw("level1_fog");
+    ASSERT_TRUE(RenderSettings::state().fog);
+    // The band around the horizon is far away; the truck close by stays as it was.
+    EXPECT_GT(fog.ChangedShare(clear, 0, 150, 1280, 330), 0.3);
+}
+
+TEST_F(PictureTest, GreyedButtonLooksDifferentFromALiveOne) {
+    OPEN_OR_SKIP();
+    Run(1.5);
+    ASSERT_TRUE(desktop::PressNamedButton(engine(), "OnSetting"));
+    Run(1.5);
+    // On a fresh installation FAST is the current (greyed) choice and NORMAL is live; both are blue.
+    ASSERT_FALSE(engine().FindByName("QualityFast")->GetComponent<Button>()->interactable);
+    ASSERT_TRUE(engine().FindByName("QualityNormal")->GetComponent<Button>()->interactable);
+    Shot s = Draw("settings");
+    int ax0, ay0, ax1, ay1, bx0, by0, bx1, by1;
+    PixelRect("QualityFast", ax0, ay0, ax1, ay1);
+    PixelRect("QualityNormal", bx0, by0, bx1, by1);
+    // The left ends of the buttons, clear of their captions.
+    Shot::Rgb greyed = s.Mean(ax0 + 6, ay0 + 8, ax0 + 26, ay1 - 8), live = s.Mean(bx0 + 6, by0 + 8, bx0 + 26, by1 - 8);
+    EXPECT_GT(live.b - live.r, 60) << "the live button is not blue";
+    EXPECT_LT(greyed.b - greyed.r, (live.b - live.r) * 0.5) << "the greyed button keeps its colour";
+}
+
+TEST_F(PictureTest, QualityLevelsLookDifferent) {
+    OPEN_OR_SKIP([](ProgressStore& s) { s.SetInt("QualitySetting", 1); });
+    EnterLevel(1);
+    ASSERT_EQ(QualitySettings::GetQualityLevel(), 0);
+    Shot fast = Draw("level1_q0");
+    OPEN_OR_SKIP([](ProgressStore& s) { s.SetInt("QualitySetting", 3); });
+    EnterLevel(1);
+    ASSERT_EQ(QualitySettings::GetQualityLevel(), 4);
+    Shot awesome = Draw("level1_q4");
+    // The truck casts a shadow only at the high level...
+    EXPECT_GT(awesome.DarkerShare(fast, 0, 360, 1280, 720), 0.01) << "no shadow on the ground";
+    EXPECT_LT(fast.DarkerShare(awesome, 0, 360, 1280, 720), 0.002);
+    // ...and the far hills that the low level leaves in the haze come out.
+    EXPECT_GT(awesome.ChangedShare(fast, 0, 150, 1280, 260), 0.1) << "the draw distance is the same";
+}
+
+TEST_F(PictureTest, TerrainWithDrawingSwitchedOffIsNotDrawn) {
+    OPEN_OR_SKIP();
+    EnterLevel(1);
+    Shot shown = Draw("terrain_on");
+    int tiles = 0;
+    for (Terrain* t : engine().FindObjectsOfType<Terrain>()) {
+        t->drawHeightmap = false;
+        ++tiles;
+    }
+    ASSERT_GT(tiles, 0);
+    Shot hidden = Draw("terrain_off");
+    EXPECT_GT(hidden.ChangedShare(shown, 0, 360, 1280, 720), 0.2) << "the ground is still drawn";
+}
+
+TEST(DesktopPictures, ScenarioScreenshotIsSavedAsPng) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "haulage_picture_test";
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path png = dir / "menu.png";
+    std::filesystem::remove(png);
+    std::istringstream scenario("start\nrun 1.5\n");
+    ScenarioPicture p;
+    p.at = 1.5;
+    Picture picture;
+    std::string error;
+    if (RenderScenarioPicture(p, scenario, picture, error) != PictureStatus::Taken) GTEST_SKIP() << error;
+    EXPECT_EQ(picture.width, 1280);
+    // The same through a file, as the command line does it.
+    const std::filesystem::path file = dir / "menu.scenario";
+    FILE* f = std::fopen(file.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("start\nrun 0.5\n", f);
+    std::fclose(f);
+    p.scenarioPath = file.string();
+    p.picturePath = png.string();
+    ASSERT_EQ(RenderScenarioScreenshot(p, error), PictureStatus::Taken) << error;
+    EXPECT_GT(std::filesystem::file_size(png), 1000u);
+    // The scenario runs to its end after the picture, and a bad line is named.
+    std::istringstream withDump("start\nrun 0.5\ndump\n");
+    std::ostringstream json;
+    p.at = 0.2;
+    ASSERT_EQ(RenderScenarioPicture(p, withDump, picture, error, &json), PictureStatus::Taken) << error;
+    EXPECT_NE(json.str().find("\"dump\":true"), std::string::npos);
+    std::istringstream bad("start\nrun 0.5\nfly away\n");
+    EXPECT_EQ(RenderScenarioPicture(p, bad, picture, error), PictureStatus::BadScenario);
+    EXPECT_NE(error.find("line 3"), std::string::npos) << error;
+}
+
+// The scenarios behind the pictures in docs/ still play and draw. With HAULAGE_DOCS_PICTURES set to
+// a folder the pictures are saved there (scripts/pictures.sh refreshes docs/ this way).
+TEST(DesktopPictures, DocumentationScenariosDrawTheirPictures) {
+    struct Case {
+        const char* name;
+        double at;
+    };
+    for (Case c : {Case{"menu", 2.5}, Case{"garage", 4.5}, Case{"level", 16.2}}) {
+        const std::string source = std::string(HAULAGE_SOURCE_DIR) + "/docs/pictures/" + c.name + ".scn";
+        std::ifstream in(source);
+        ASSERT_TRUE(in) << source;
+        ScenarioPicture p;
+        p.at = c.at;
+        Picture picture;
+        std::string error;
+        PictureStatus status = RenderScenarioPicture(p, in, picture, error);
+        if (status == PictureStatus::BadScenario) FAIL() << source << ": " << error;
+        if (status != PictureStatus::Taken) GTEST_SKIP() << error;
+        Shot shot{picture.width, picture.height, picture.rgba};
+        EXPECT_GT(shot.LuminanceSpread(), 20) << c.name;
+        if (const char* dir = std::getenv("HAULAGE_DOCS_PICTURES")) {
+            ASSERT_TRUE(desktop::WritePng(std::string(dir) + "/" + c.name + ".png", picture.width, picture.height,
+                                          picture.rgba, error))
+                << error;
+        }
+    }
+}
+
+}  // namespace
+
+#endif
