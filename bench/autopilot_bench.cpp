@@ -43,7 +43,11 @@ void BM_AutopilotLevel(benchmark::State& state) {
     state.counters["game_s"] = game / static_cast<double>(state.iterations());
     state.counters["realtime_factor"] = wall > 0 ? game / wall : 0;
 }
-BENCHMARK(BM_AutopilotLevel)->DenseRange(1, 16, 5)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AutopilotLevel)
+    ->DenseRange(1, 16, 5)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 

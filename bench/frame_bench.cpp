@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "app/game.h"
+#include "platform/core/engine.h"
 #include "platform/desktop/front_end.h"
 #include "platform/desktop/render/png.h"
-#include "platform/core/engine.h"
-#include "platform/scene/render.h"
 #include "platform/physics/vehicle.h"
+#include "platform/scene/render.h"
 #include "progress/run_state.h"
 
 using namespace hg;
@@ -28,7 +28,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 std::string gPictureDir;
 
-double Since(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+double Since(Clock::time_point t) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+}
 
 // Times the subsystems' fixed steps (the physics world) of every frame: one probe runs before the
 // services' steps, one after.
@@ -37,13 +39,15 @@ struct StepProbe : Subsystem {
     Clock::time_point began;
     double totalMs = 0;
     void OnFixedStep(float) override {
-        if (start) totalMs += Since(start->began);
-        else began = Clock::now();
+        if (start)
+            totalMs += Since(start->began);
+        else
+            began = Clock::now();
     }
 };
 
 class FrameRig {
-public:
+  public:
     explicit FrameRig(int quality) : game_(GameOptions{}), front_(game_.engine()) {
         desktop::FrontEndOptions o;
         o.window.hidden = true;
@@ -99,10 +103,11 @@ public:
     void SavePicture(const std::string& name) {
         if (gPictureDir.empty()) return;
         std::string error;
-        if (!front_.SaveScreenshot(gPictureDir + "/" + name + ".png", error)) fprintf(stderr, "%s\n", error.c_str());
+        if (!front_.SaveScreenshot(gPictureDir + "/" + name + ".png", error))
+            fprintf(stderr, "%s\n", error.c_str());
     }
 
-private:
+  private:
     Game game_;
     desktop::FrontEnd front_;
     StepProbe before_, after_;
@@ -150,8 +155,12 @@ void Measure(benchmark::State& state, bool level) {
     rig.SavePicture(std::string(level ? "level1" : "menu") + "_q" + std::to_string(quality));
 }
 
-void BM_MenuFrame(benchmark::State& state) { Measure(state, false); }
-void BM_Level1Frame(benchmark::State& state) { Measure(state, true); }
+void BM_MenuFrame(benchmark::State& state) {
+    Measure(state, false);
+}
+void BM_Level1Frame(benchmark::State& state) {
+    Measure(state, true);
+}
 
 BENCHMARK(BM_MenuFrame)->Arg(0)->Arg(4)->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Level1Frame)->Arg(0)->Arg(2)->Arg(4)->Iterations(300)->Unit(benchmark::kMillisecond);
@@ -176,6 +185,8 @@ int main(int argc, char** argv) {
 
 #else
 
-int main() { return 0; }
+int main() {
+    return 0;
+}
 
 #endif

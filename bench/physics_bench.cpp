@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/core/services.h"
 #include "platform/physics/physics.h"
-#include "support/physics_bare.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rig_builder.h"
-#include "platform/core/services.h"
 #include "platform/physics/vehicle.h"
+#include "support/physics_bare.h"
 
 using namespace hg;
 
@@ -30,7 +30,7 @@ constexpr float kSize = 512;
 
 // Reacts to zones as the truck's script does.
 class ZoneCounter : public Behaviour {
-public:
+  public:
     ZoneCounter() : Behaviour(kNone) {}
     void OnTriggerEnter(Collider&) override { ++enters; }
     void OnTriggerStay(Collider&) override { ++stays; }
@@ -42,8 +42,9 @@ std::vector<float> Hills() {
     std::vector<float> h(static_cast<size_t>(kResolution) * kResolution);
     for (int z = 0; z < kResolution; ++z)
         for (int x = 0; x < kResolution; ++x)
-            h[static_cast<size_t>(z * kResolution + x)] =
-                3.0f + 1.5f * std::sin(static_cast<float>(x) * 0.12f) * std::cos(static_cast<float>(z) * 0.09f);
+            h[static_cast<size_t>(z * kResolution + x)] = 3.0f + 1.5f *
+                                                                     std::sin(static_cast<float>(x) * 0.12f) *
+                                                                     std::cos(static_cast<float>(z) * 0.09f);
     return h;
 }
 
@@ -56,7 +57,8 @@ struct Level1Scene {
     GameObject* tractor = nullptr;
 
     Level1Scene() {
-        CreateHeightfield(engine, "Terrain", {-kSize / 2, 0, -kSize / 2}, {kSize, 10, kSize}, kResolution, Hills());
+        CreateHeightfield(engine, "Terrain", {-kSize / 2, 0, -kSize / 2}, {kSize, 10, kSize}, kResolution,
+                          Hills());
         GameObject& truck = SpawnTruck(engine, {}, {0, 6, 0}, 0);
         tractor = &truck;
         truck.GetComponent<VehicleController>()->topSpeed = 40;
@@ -64,8 +66,8 @@ struct Level1Scene {
         GameObject& trailer = SpawnTrailer(engine, {}, {0, 6.5f, -12}, 0);
         for (int i = 0; i < 10; ++i) {
             float a = static_cast<float>(i) * 0.628f;
-            CreateZone(engine, "Zone" + std::to_string(i), "SpeedBraker", {35 - 35 * std::cos(a), 4, 35 * std::sin(a)},
-                       {10, 6, 10});
+            CreateZone(engine, "Zone" + std::to_string(i), "SpeedBraker",
+                       {35 - 35 * std::cos(a), 4, 35 * std::sin(a)}, {10, 6, 10});
         }
         for (int i = 0; i < 6; ++i) {
             GameObject& rock = engine.CreateObject("Rock");
@@ -112,7 +114,9 @@ double Percentile(std::vector<double> v, double p) {
     return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())))];
 }
 
-double Mean(const std::vector<double>& v) { return v.empty() ? 0 : std::accumulate(v.begin(), v.end(), 0.0) / static_cast<double>(v.size()); }
+double Mean(const std::vector<double>& v) {
+    return v.empty() ? 0 : std::accumulate(v.begin(), v.end(), 0.0) / static_cast<double>(v.size());
+}
 
 // Alternates one step of each, so both see the same machine at the same moment.
 void BM_PhysicsStepAgainstBare(benchmark::State& state) {
@@ -137,7 +141,8 @@ void BM_PhysicsStepAgainstBare(benchmark::State& state) {
     state.counters["bare_p99_us"] = Percentile(theirs, 0.99);
     state.counters["zone_enters"] = scene.counter->enters;
     // How far the two copies of the truck drifted apart (they should stay close to be comparable).
-    Vec3 centre = scene.tractor->transform().TransformPoint(scene.tractor->GetComponent<Rigidbody>()->centerOfMass);
+    Vec3 centre =
+        scene.tractor->transform().TransformPoint(scene.tractor->GetComponent<Rigidbody>()->centerOfMass);
     state.counters["drift_m"] = Vec3::Distance(centre, bare.BodyPosition(0));
 }
 BENCHMARK(BM_PhysicsStepAgainstBare)->Iterations(3000);

@@ -15,7 +15,7 @@ namespace {
 
 // A store file in a folder of its own, holding the keys the game keeps; removed afterwards.
 class BenchStore {
-public:
+  public:
     BenchStore() {
         char pattern[] = "/tmp/haulage-store-bench-XXXXXX";
         if (mkdtemp(pattern)) dir_ = pattern;
@@ -37,7 +37,7 @@ public:
     }
     hg::ProgressStore& Store() { return *store_; }
 
-private:
+  private:
     std::string dir_;
     std::unique_ptr<hg::ProgressStore> store_;
 };

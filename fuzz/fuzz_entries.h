@@ -10,8 +10,8 @@
 
 #include <cmath>
 #include <cstddef>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -21,8 +21,8 @@
 #include "app/automation/scenario.h"
 #include "platform/data/config.h"
 #include "platform/data/level_data.h"
-#include "platform/store/store.h"
 #include "platform/data/vehicle_table.h"
+#include "platform/store/store.h"
 
 namespace hg::fuzz {
 
@@ -47,7 +47,8 @@ inline const std::string& ScratchFolder() {
 }
 
 inline void WriteBytes(const std::string& path, std::string_view bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 // Scenario text: every line through the word splitter and the command parser.
@@ -103,7 +104,8 @@ inline std::string Level(std::string_view text) {
 inline std::string Vehicles(std::string_view text) {
     VehicleTable table;
     std::string error;
-    if (!ParseVehicleTable(text, "vehicles.toml", table, error)) return error.empty() ? "refused without a message" : "";
+    if (!ParseVehicleTable(text, "vehicles.toml", table, error))
+        return error.empty() ? "refused without a message" : "";
     if (table.trucks.empty() || table.trailers.empty()) return "loaded a garage without a truck or a trailer";
     return {};
 }
@@ -125,7 +127,8 @@ inline std::string StoreFile(std::string_view bytes) {
     if (marker != std::string_view::npos) WriteBytes(path + "-wal", bytes.substr(marker + kLogMarker.size()));
     std::string complaint;
     const StoreLogger log = [&complaint](bool isError, const std::string& text) {
-        if (isError && text.find("in memory only") != std::string::npos && complaint.empty()) complaint = text;
+        if (isError && text.find("in memory only") != std::string::npos && complaint.empty())
+            complaint = text;
     };
     {
         auto store = OpenStoreFile(path, log);

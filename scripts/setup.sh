@@ -7,7 +7,7 @@ PACKAGES=(
   libsqlite3-dev libbullet-dev libtomlplusplus-dev libcli11-dev
   libsdl2-dev libepoxy-dev libstb-dev fonts-dejavu-core libgl1-mesa-dri libegl-mesa0
   libgtest-dev libbenchmark-dev
-  xvfb xauth python3
+  xvfb xauth python3 clang-format
 )
 
 missing=()

@@ -4,7 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-jobs="$(nproc 2>/dev/null || echo 2)"
+jobs="${HAULAGE_JOBS:-$(nproc 2>/dev/null || echo 2)}"
+scripts/format.sh --check
 
 scripts/build.sh default
 ctest --preset default -j "$jobs"

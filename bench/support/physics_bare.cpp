@@ -65,9 +65,9 @@ BareBulletCopy::BareBulletCopy(PhysicsWorld& source) : impl_(std::make_unique<Im
         int group = proxy->m_collisionFilterGroup, mask = proxy->m_collisionFilterMask;
         if (rec->kind == PhysKind::Body) {
             const auto& rb = static_cast<const btRigidBody&>(from);
-            btRigidBody::btRigidBodyConstructionInfo info(rb.getMass(), nullptr,
-                                                          const_cast<btCollisionShape*>(rb.getCollisionShape()),
-                                                          rb.getLocalInertia());
+            btRigidBody::btRigidBodyConstructionInfo info(
+                rb.getMass(), nullptr, const_cast<btCollisionShape*>(rb.getCollisionShape()),
+                rb.getLocalInertia());
             auto body = std::make_unique<btRigidBody>(info);
             CopyCommon(rb, *body);
             body->setLinearVelocity(rb.getLinearVelocity());
@@ -94,7 +94,8 @@ BareBulletCopy::BareBulletCopy(PhysicsWorld& source) : impl_(std::make_unique<Im
         auto* co = copyOf[t->co.get()];
         auto* owner = static_cast<btRigidBody*>(copyOf[t->owner->body.get()]);
         co->setIgnoreCollisionCheck(owner, true);
-        me.riders.push_back({co, owner, btTransform(btQuaternion::getIdentity(), ToBt(-t->owner->comSeen)) * t->local});
+        me.riders.push_back(
+            {co, owner, btTransform(btQuaternion::getIdentity(), ToBt(-t->owner->comSeen)) * t->local});
     }
     for (VehicleRig* rig : src.rigs) {
         if (!rig->inWorld) continue;
@@ -105,9 +106,9 @@ BareBulletCopy::BareBulletCopy(PhysicsWorld& source) : impl_(std::make_unique<Im
         vehicle->setCoordinateSystem(0, 1, 2);
         for (int i = 0; i < rig->vehicle->getNumWheels(); ++i) {
             const btWheelInfo& w = rig->vehicle->getWheelInfo(i);
-            btWheelInfo& mine = vehicle->addWheel(w.m_chassisConnectionPointCS, w.m_wheelDirectionCS, w.m_wheelAxleCS,
-                                                  w.m_suspensionRestLength1, w.m_wheelsRadius, rig->tuning,
-                                                  w.m_bIsFrontWheel);
+            btWheelInfo& mine = vehicle->addWheel(w.m_chassisConnectionPointCS, w.m_wheelDirectionCS,
+                                                  w.m_wheelAxleCS, w.m_suspensionRestLength1,
+                                                  w.m_wheelsRadius, rig->tuning, w.m_bIsFrontWheel);
             mine = w;
         }
         me.world.addAction(vehicle.get());
@@ -115,8 +116,8 @@ BareBulletCopy::BareBulletCopy(PhysicsWorld& source) : impl_(std::make_unique<Im
             auto* truck = static_cast<btRigidBody*>(copyOf[rig->tractorBody->body.get()]);
             raycaster->partner = truck;
             btGeneric6DofSpring2Constraint& h = *rig->hitch;
-            auto joint = std::make_unique<btGeneric6DofSpring2Constraint>(*truck, *chassis, h.getFrameOffsetA(),
-                                                                          h.getFrameOffsetB(), h.getRotationOrder());
+            auto joint = std::make_unique<btGeneric6DofSpring2Constraint>(
+                *truck, *chassis, h.getFrameOffsetA(), h.getFrameOffsetB(), h.getRotationOrder());
             btVector3 lo, hi;
             h.getLinearLowerLimit(lo);
             h.getLinearUpperLimit(hi);
@@ -162,11 +163,14 @@ void BareBulletCopy::MirrorControls(PhysicsWorld& world) {
 void BareBulletCopy::Step(float dt) {
     for (size_t i = 0; i < impl_->vehicles.size() && i < impl_->pushes.size(); ++i)
         impl_->vehicles[i]->getRigidBody()->applyCentralForce(impl_->pushes[i]);
-    for (const Impl::Rider& r : impl_->riders) r.co->setWorldTransform(r.owner->getWorldTransform() * r.local);
+    for (const Impl::Rider& r : impl_->riders)
+        r.co->setWorldTransform(r.owner->getWorldTransform() * r.local);
     impl_->world.stepSimulation(dt, 0, dt);
 }
 
-size_t BareBulletCopy::bodyCount() const { return impl_->bodies.size(); }
+size_t BareBulletCopy::bodyCount() const {
+    return impl_->bodies.size();
+}
 
 Vec3 BareBulletCopy::BodyPosition(size_t index) const {
     return index < impl_->bodies.size() ? ToVec3(impl_->bodies[index]->getCenterOfMassPosition()) : Vec3{};

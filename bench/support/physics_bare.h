@@ -11,7 +11,7 @@ namespace hg {
 class PhysicsWorld;
 
 class BareBulletCopy {
-public:
+  public:
     explicit BareBulletCopy(PhysicsWorld& world);
     ~BareBulletCopy();
     BareBulletCopy(const BareBulletCopy&) = delete;
@@ -24,7 +24,7 @@ public:
     size_t bodyCount() const;
     Vec3 BodyPosition(size_t index) const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -3,8 +3,8 @@
 #include <charconv>
 
 #include "ads/free_coins_receiver.h"
-#include "platform/data/config.h"
 #include "platform/core/engine.h"
+#include "platform/data/config.h"
 #include "progress/gmanager.h"
 
 namespace hg {

@@ -3,7 +3,7 @@
 namespace hg {
 
 class FreeCoinsReceiver {
-public:
+  public:
     virtual ~FreeCoinsReceiver() = default;
     // Starts the routine that pays the coins and shows the result.
     virtual void OnFreeCoinsResult(bool isadwatched) = 0;

@@ -7,13 +7,13 @@
 #include <fstream>
 #include <iostream>
 
-#include "app/robot/autopilot_run.h"
-#include "app/robot/demo.h"
-#include "app/desktop_app.h"
-#include "app/game.h"
 #include "app/automation/json_events.h"
 #include "app/automation/recorder.h"
 #include "app/automation/scenario.h"
+#include "app/desktop_app.h"
+#include "app/game.h"
+#include "app/robot/autopilot_run.h"
+#include "app/robot/demo.h"
 #include "app/robot/soak.h"
 #include "platform/data/config.h"
 #include "platform/data/level_check.h"
@@ -44,21 +44,24 @@ void AddOptions(CLI::App& app, CliOptions& o) {
         ->type_name("N")
         ->check(CLI::Range(1.0, 10000.0));
     app.add_option("--seed", o.seed, "Seed of the engine's randomness (default 1)")->type_name("N");
-    app.add_option("--demo", o.demoLevel, "The autopilot plays level LEVEL (1 to 16): in the window, or with --headless as progress lines")
+    app.add_option(
+           "--demo", o.demoLevel,
+           "The autopilot plays level LEVEL (1 to 16): in the window, or with --headless as progress lines")
         ->type_name("LEVEL")
         ->check(CLI::Range(1, kLevelCount));
     app.add_flag("--check-levels", o.checkLevels, "Check the sixteen level files and report what is wrong");
-    app.add_option("--soak", o.soakSeconds,
-                   "Play at random (seeded by --seed) for SECONDS of simulated time, as fast as possible, checking "
-                   "the game's invariants every frame")
+    app.add_option(
+           "--soak", o.soakSeconds,
+           "Play at random (seeded by --seed) for SECONDS of simulated time, as fast as possible, checking "
+           "the game's invariants every frame")
         ->type_name("SECONDS")
         ->check(CLI::PositiveNumber);
-    app.add_option("--record", o.recordPath, "Record the session as a scenario in FILE")
-        ->type_name("FILE");
-    auto* shot = app.add_option("--screenshot", o.screenshotPath,
-                                "Save a PNG of the screen at --at to PATH: of a --scenario run (drawn without "
-                                "a window), or of the window, which then closes")
-                     ->type_name("PATH");
+    app.add_option("--record", o.recordPath, "Record the session as a scenario in FILE")->type_name("FILE");
+    auto* shot =
+        app.add_option("--screenshot", o.screenshotPath,
+                       "Save a PNG of the screen at --at to PATH: of a --scenario run (drawn without "
+                       "a window), or of the window, which then closes")
+            ->type_name("PATH");
     app.add_option("--at", o.screenshotAt, "When --screenshot takes its picture, in seconds of real time")
         ->type_name("SECONDS")
         ->check(CLI::NonNegativeNumber)
@@ -152,7 +155,8 @@ DesktopOptions WindowOptionsFor(const CliOptions& o) {
 // --screenshot: a scenario's moment drawn without a window, or the window's own at --at.
 int TakePicture(const CliOptions& o) {
     if (o.scenario.empty()) {
-        if (o.headless || !DesktopAvailable()) return Refuse("--screenshot without --scenario needs a window");
+        if (o.headless || !DesktopAvailable())
+            return Refuse("--screenshot without --scenario needs a window");
         return RunDesktop(WindowOptionsFor(o));
     }
     ScenarioPicture p;
@@ -235,12 +239,14 @@ int RunHaulage(const CliOptions& o) {
     if (o.checkLevels) return ReportLevelChecks(std::cout);
     const bool window = !o.headless && DesktopAvailable();
     if (!o.recordPath.empty() && o.scenario.empty() && !window)
-        return Refuse("--record without --scenario records a window session: not available yet without a display");
+        return Refuse(
+            "--record without --scenario records a window session: not available yet without a display");
     std::string error;
     if (!LoadConfiguration(o, error)) return Refuse(error);
     if (!o.screenshotPath.empty()) return TakePicture(o);
     if (!o.scenario.empty()) return RunScenario(o);
-    if (o.soakSeconds > 0) return RunSoakAndReport({o.soakSeconds, o.seed, o.storePath, o.fps, &std::cout}, std::cout);
+    if (o.soakSeconds > 0)
+        return RunSoakAndReport({o.soakSeconds, o.seed, o.storePath, o.fps, &std::cout}, std::cout);
     if (o.demoLevel > 0) return RunDemoLevel(o);
     return RunInteractive(o);
 }

@@ -11,9 +11,12 @@ namespace {
 std::string PlayerStorePathIn(const char* dataHome, const char* home) {
     namespace fs = std::filesystem;
     fs::path base;
-    if (dataHome && *dataHome) base = dataHome;
-    else if (home && *home) base = fs::path(home) / ".local" / "share";
-    else return {};
+    if (dataHome && *dataHome)
+        base = dataHome;
+    else if (home && *home)
+        base = fs::path(home) / ".local" / "share";
+    else
+        return {};
     std::error_code ec;
     fs::create_directories(base / "haulage", ec);
     if (ec) return {};
@@ -33,13 +36,13 @@ std::string PlayerStorePathIn(const char* dataHome, const char* home) {
 #include <sstream>
 #include <thread>
 
-#include "app/game.h"
 #include "app/automation/json_events.h"
 #include "app/automation/recorder.h"
 #include "app/automation/scenario.h"
+#include "app/game.h"
+#include "platform/core/engine.h"
 #include "platform/desktop/front_end.h"
 #include "platform/desktop/render/png.h"
-#include "platform/core/engine.h"
 #include "progress/run_state.h"
 
 namespace hg {
@@ -70,22 +73,26 @@ void EnterDemoLevel(Engine& engine, int level, bool& entered) {
 
 // The window's inputs, written into a recording.
 class RecordingObserver final : public desktop::InputObserver {
-public:
+  public:
     explicit RecordingObserver(Recorder& r) : recorder_(r) {}
     void Pressed(std::string_view button) override { recorder_.Press(button); }
     void SliderSet(std::string_view slider, float value) override { recorder_.Slider(slider, value); }
     void BackKey() override { recorder_.Key("back"); }
     void Drive(float throttle, float steer, float brake) override { recorder_.Drive(throttle, steer, brake); }
 
-private:
+  private:
     Recorder& recorder_;
 };
 
 }  // namespace
 
-bool DesktopAvailable() { return desktop::DisplayAvailable(); }
+bool DesktopAvailable() {
+    return desktop::DisplayAvailable();
+}
 
-std::string PlayerStorePath() { return PlayerStorePathIn(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")); }
+std::string PlayerStorePath() {
+    return PlayerStorePathIn(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+}
 
 int RunDesktop(const DesktopOptions& o) {
     Game game(GameOptionsFor(o));
@@ -105,7 +112,8 @@ int RunDesktop(const DesktopOptions& o) {
         return 1;
     }
     if (!o.recordPath.empty()) {
-        recording = RecordingFile::Create(o.recordPath, RecordingSetup{o.fps, o.seed, o.storePath, o.configPath, ""}, error);
+        recording = RecordingFile::Create(
+            o.recordPath, RecordingSetup{o.fps, o.seed, o.storePath, o.configPath, ""}, error);
         if (!recording) {
             std::cerr << "haulage: " << error << '\n';
             return 1;
@@ -113,7 +121,8 @@ int RunDesktop(const DesktopOptions& o) {
         // A replay closes advertisements at the next frame; so does a recorded session.
         fo.presentAds = false;
         observer = std::make_unique<RecordingObserver>(recording->recorder());
-        if (o.demoLevel > 0) std::cerr << "haulage: a recorded session starts on the menu; choose the level there\n";
+        if (o.demoLevel > 0)
+            std::cerr << "haulage: a recorded session starts on the menu; choose the level there\n";
     }
     const int demoLevel = recording ? 0 : o.demoLevel;
     if (!front.Open(fo, error, &warning)) {
@@ -169,7 +178,8 @@ int RunDesktop(const DesktopOptions& o) {
         if (!o.vsync) {
             double next = (static_cast<double>(engine.frame()) + dropped + 1) * frameSeconds;
             double wait = next - std::chrono::duration<double>(Clock::now() - start).count();
-            if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(std::min(wait, frameSeconds)));
+            if (wait > 0)
+                std::this_thread::sleep_for(std::chrono::duration<double>(std::min(wait, frameSeconds)));
         }
     }
     front.SetInputObserver(nullptr);
@@ -181,8 +191,8 @@ int RunDesktop(const DesktopOptions& o) {
     return 0;
 }
 
-PictureStatus RenderScenarioPicture(const ScenarioPicture& p, std::istream& in, Picture& picture, std::string& error,
-                                    std::ostream* json) {
+PictureStatus RenderScenarioPicture(const ScenarioPicture& p, std::istream& in, Picture& picture,
+                                    std::string& error, std::ostream* json) {
     std::ostringstream discard;
     std::ostream& out = json ? *json : discard;
     // The events go out as a scenario run prints them; the sink outlives the game.
@@ -257,8 +267,9 @@ PictureStatus RenderScenarioScreenshot(const ScenarioPicture& p, std::string& er
     Picture picture;
     PictureStatus status = RenderScenarioPicture(p, *in, picture, error, json);
     if (status != PictureStatus::Taken) return status;
-    return desktop::WritePng(p.picturePath, picture.width, picture.height, picture.rgba, error) ? PictureStatus::Taken
-                                                                                              : PictureStatus::Failed;
+    return desktop::WritePng(p.picturePath, picture.width, picture.height, picture.rgba, error)
+               ? PictureStatus::Taken
+               : PictureStatus::Failed;
 }
 
 }  // namespace hg
@@ -269,16 +280,21 @@ PictureStatus RenderScenarioScreenshot(const ScenarioPicture& p, std::string& er
 
 namespace hg {
 
-bool DesktopAvailable() { return false; }
+bool DesktopAvailable() {
+    return false;
+}
 
-std::string PlayerStorePath() { return PlayerStorePathIn(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")); }
+std::string PlayerStorePath() {
+    return PlayerStorePathIn(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+}
 
 int RunDesktop(const DesktopOptions&) {
     std::cerr << "haulage: this build has no window (built without HAULAGE_DESKTOP)\n";
     return 1;
 }
 
-PictureStatus RenderScenarioPicture(const ScenarioPicture&, std::istream&, Picture&, std::string& error, std::ostream*) {
+PictureStatus RenderScenarioPicture(const ScenarioPicture&, std::istream&, Picture&, std::string& error,
+                                    std::ostream*) {
     error = "this build cannot draw pictures (built without HAULAGE_DESKTOP)";
     return PictureStatus::Failed;
 }

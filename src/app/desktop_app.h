@@ -82,6 +82,7 @@ PictureStatus RenderScenarioPicture(const ScenarioPicture& picture, std::istream
                                     std::string& error, std::ostream* json = nullptr);
 
 // The same, from the scenario file (or standard input for "-"), saved as a PNG at `picturePath`.
-PictureStatus RenderScenarioScreenshot(const ScenarioPicture& picture, std::string& error, std::ostream* json = nullptr);
+PictureStatus RenderScenarioScreenshot(const ScenarioPicture& picture, std::string& error,
+                                       std::ostream* json = nullptr);
 
 }  // namespace hg

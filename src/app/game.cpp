@@ -1,13 +1,13 @@
 #include "app/game.h"
 
 #include "ads/ads_manager.h"
+#include "app/script_types.h"
 #include "level/play_scene.h"
 #include "menu/main_scene.h"
+#include "platform/core/services.h"
 #include "progress/gmanager.h"
 #include "progress/loading.h"
 #include "progress/run_state.h"
-#include "app/script_types.h"
-#include "platform/core/services.h"
 
 namespace hg {
 
@@ -54,7 +54,6 @@ void Game::InstallServices() {
     for (auto install : {InstallTweening, InstallPhysics, InstallAdNetworks})
         if (auto service = install(*engine_)) services_.push_back(std::move(service));
 }
-
 
 void Game::Start() {
     if (!engine_->booted()) engine_->Boot("Loading");

@@ -20,7 +20,7 @@ struct GameOptions {
 };
 
 class Game {
-public:
+  public:
     explicit Game(GameOptions options);
     ~Game();
 
@@ -32,7 +32,7 @@ public:
     // Ends the app as a player closing it would: everything stored reaches the disk.
     void Shutdown();
 
-private:
+  private:
     void InstallServices();
     GameOptions options_;
     std::vector<std::unique_ptr<Subsystem>> services_;

@@ -6,10 +6,16 @@
 
 namespace hg {
 
-Routine PlayUI::LoadingAdC() { return AdBreak(LoadingAd, &AdsManager::ShowInterstitial); }
+Routine PlayUI::LoadingAdC() {
+    return AdBreak(LoadingAd, &AdsManager::ShowInterstitial);
+}
 
-Routine PlayUI::LoadingAdonPause() { return AdBreak(LoadingAd, &AdsManager::ShowInterstitial); }
+Routine PlayUI::LoadingAdonPause() {
+    return AdBreak(LoadingAd, &AdsManager::ShowInterstitial);
+}
 
-Routine PlayUI::LoadingAdOnComplete() { return AdBreak(LoadingAd, &AdsManager::ShowInterstitial); }
+Routine PlayUI::LoadingAdOnComplete() {
+    return AdBreak(LoadingAd, &AdsManager::ShowInterstitial);
+}
 
 }  // namespace hg

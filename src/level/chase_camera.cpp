@@ -30,6 +30,8 @@ Vec3 ChaseCamera::Wanted() const {
     return target.position() - back * Distance + Vec3::Up() * Height;
 }
 
-void ChaseCamera::Aim() { transform().LookAt(Target->transform().position() + Vec3::Up() * 1.5f); }
+void ChaseCamera::Aim() {
+    transform().LookAt(Target->transform().position() + Vec3::Up() * 1.5f);
+}
 
 }  // namespace hg

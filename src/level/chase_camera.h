@@ -7,7 +7,7 @@
 namespace hg {
 
 class ChaseCamera : public Behaviour {
-public:
+  public:
     ChaseCamera() : Behaviour(kLateUpdate) {}
 
     ObjRef Target;
@@ -19,7 +19,7 @@ public:
     void Start() override;
     void LateUpdate() override;
 
-private:
+  private:
     Vec3 Wanted() const;
     void Aim();
 };

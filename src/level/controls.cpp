@@ -5,9 +5,9 @@
 #include "ads/ads_manager.h"
 #include "level/play_ui.h"
 #include "menu/move_ui.h"
-#include "platform/scene/audio.h"
-#include "platform/data/config.h"
 #include "platform/core/engine.h"
+#include "platform/data/config.h"
+#include "platform/scene/audio.h"
 
 namespace hg {
 
@@ -44,11 +44,17 @@ void PlayUI::ReleaseAudioPause() {
     Ispause = false;
 }
 
-void PlayUI::OnNext() { SceneManager::LoadScene("Loading"); }
+void PlayUI::OnNext() {
+    SceneManager::LoadScene("Loading");
+}
 
-void PlayUI::OnRestart() { SceneManager::LoadScene("PlayScene"); }
+void PlayUI::OnRestart() {
+    SceneManager::LoadScene("PlayScene");
+}
 
-void PlayUI::OnEngineButton() { SlidePanels(PlayPanel, LevelCompletePanel); }
+void PlayUI::OnEngineButton() {
+    SlidePanels(PlayPanel, LevelCompletePanel);
+}
 
 void PlayUI::OnHeadlight() {
     const bool on = !ISLight;
@@ -76,9 +82,13 @@ void PlayUI::OnButtonSound() {
         Debug::LogError("PlayUI has no audio source for the click sound");
 }
 
-void PlayUI::RateUs() { Application::OpenURL(Config().rateUsUrl); }
+void PlayUI::RateUs() {
+    Application::OpenURL(Config().rateUsUrl);
+}
 
-void PlayUI::MoreGames() { Application::OpenURL(Config().moreGamesUrl); }
+void PlayUI::MoreGames() {
+    Application::OpenURL(Config().moreGamesUrl);
+}
 
 void PlayUI::OnCrossPromo(int index) {
     const auto& titles = Config().levelCrossPromo;

@@ -10,7 +10,7 @@
 namespace hg {
 
 class CrossPromoScroll : public Behaviour {
-public:
+  public:
     CrossPromoScroll() : Behaviour(kUpdate) {}
 
     // The icons, in order from left to right, `spacing` apart.

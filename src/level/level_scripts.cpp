@@ -1,8 +1,8 @@
 // The level screen's public operations, for the scenario runner's `call TYPE.OPERATION ARGS`.
 #include <string>
 
-#include "level/play_ui.h"
 #include "app/script_types.h"
+#include "level/play_ui.h"
 
 namespace hg {
 
@@ -30,13 +30,15 @@ void BindControls(ScriptRegistry::TypeBinder<PlayUI>& t) {
 void BindOutcomeAndSetUp(ScriptRegistry::TypeBinder<PlayUI>& t) {
     t.Op("CargoReward", "i", [](PlayUI& p, Args& a) { p.CargoReward(a.Int(0)); })
         .Op("OnLevelComplete", "", [](PlayUI& p, Args&) { p.OnLevelComplete(); })
-        .Op("OnGameOverCo", "f", [](PlayUI& p, Args& a) { p.StartCoroutine("OnGameOverCo", p.OnGameOverCo(a.Float(0))); })
+        .Op("OnGameOverCo", "f",
+            [](PlayUI& p, Args& a) { p.StartCoroutine("OnGameOverCo", p.OnGameOverCo(a.Float(0))); })
         .Op("Oncomplt", "", [](PlayUI& p, Args&) { p.StartCoroutine("Oncomplt", p.Oncomplt()); })
         .Op("MapC", "", [](PlayUI& p, Args&) { p.StartCoroutine("MapC", p.MapC()); })
         .Op("MapStartC", "", [](PlayUI& p, Args&) { p.StartCoroutine("MapStartC", p.MapStartC()); })
         .Op("TractorSpeed", "", [](PlayUI& p, Args&) { p.StartCoroutine("TractorSpeed", p.TractorSpeed()); })
         .Op("LoadingAdC", "", [](PlayUI& p, Args&) { p.StartCoroutine("LoadingAdC", p.LoadingAdC()); })
-        .Op("LoadingAdonPause", "", [](PlayUI& p, Args&) { p.StartCoroutine("LoadingAdonPause", p.LoadingAdonPause()); })
+        .Op("LoadingAdonPause", "",
+            [](PlayUI& p, Args&) { p.StartCoroutine("LoadingAdonPause", p.LoadingAdonPause()); })
         .Op("LoadingAdOnComplete", "",
             [](PlayUI& p, Args&) { p.StartCoroutine("LoadingAdOnComplete", p.LoadingAdOnComplete()); });
 }

@@ -28,7 +28,9 @@ constexpr std::array<EngineFigures, 3> kSliderFigures{{{650, 80}, {680, 100}, {7
 constexpr std::array<EngineFigures, 3> kTractorBoost{{{0, 0}, {2500, 20}, {4000, 30}}};
 constexpr EngineFigures kFullPowerBoost{800, 50};
 
-bool IsTunedTruck(int truck) { return truck >= 0 && truck < static_cast<int>(kSliderFigures.size()); }
+bool IsTunedTruck(int truck) {
+    return truck >= 0 && truck < static_cast<int>(kSliderFigures.size());
+}
 
 }  // namespace
 
@@ -64,16 +66,20 @@ void PlayUI::Start() {
     StartCoroutine("MapStartC", MapStartC());
 }
 
-void PlayUI::ActivateChosenTrailer() { ActivateEntry(Trailers, RunState::TrailerShowing, "Trailers"); }
+void PlayUI::ActivateChosenTrailer() {
+    ActivateEntry(Trailers, RunState::TrailerShowing, "Trailers");
+}
 
 // The rig entry goes with the chosen trailer, like the trailer itself.
-void PlayUI::ActivateRig() { ActivateEntry(TruckLevels, RunState::TrailerShowing, "TruckLevels"); }
+void PlayUI::ActivateRig() {
+    ActivateEntry(TruckLevels, RunState::TrailerShowing, "TruckLevels");
+}
 
 void PlayUI::ActivateChosenLevel() {
     // Level n sits at index n - 1.
     if (leveltoplay < 1 || static_cast<size_t>(leveltoplay) > Levels.size()) {
-        Debug::LogError("LevelToPlay " + std::to_string(leveltoplay) + " is not a level of this screen (1 to " +
-                        std::to_string(Levels.size()) + ")");
+        Debug::LogError("LevelToPlay " + std::to_string(leveltoplay) +
+                        " is not a level of this screen (1 to " + std::to_string(Levels.size()) + ")");
         return;
     }
     Levels[static_cast<size_t>(leveltoplay - 1)].SetActive(true);
@@ -86,14 +92,23 @@ void PlayUI::ApplyQuality() {
         return;
     }
     switch (Prefs::GetInt("QualitySetting")) {
-        case 1: QualitySettings::SetQualityLevel(0); break;
-        case 2: QualitySettings::SetQualityLevel(2); break;
-        case 3: QualitySettings::SetQualityLevel(4); break;
-        default: break;
+        case 1:
+            QualitySettings::SetQualityLevel(0);
+            break;
+        case 2:
+            QualitySettings::SetQualityLevel(2);
+            break;
+        case 3:
+            QualitySettings::SetQualityLevel(4);
+            break;
+        default:
+            break;
     }
 }
 
-void PlayUI::ApplyFog() { RenderSettings::SetFog(Prefs::GetInt("Fog") == 1); }
+void PlayUI::ApplyFog() {
+    RenderSettings::SetFog(Prefs::GetInt("Fog") == 1);
+}
 
 void PlayUI::ApplyDayOrNight() {
     const bool night = Prefs::GetInt("Day") == 1;
@@ -137,6 +152,8 @@ void PlayUI::OnChangeSlider() {
     PlayerEngine::Set(set.torque, set.topSpeed);
 }
 
-void PlayUI::CargoReward(int Reward) { LevelReward = Reward; }
+void PlayUI::CargoReward(int Reward) {
+    LevelReward = Reward;
+}
 
 }  // namespace hg

@@ -40,10 +40,12 @@ constexpr float kFarmLoopMargin = 6.0f;
 constexpr float kCowSpeed = 1.2f;
 constexpr float kTractorSpeed = 2.5f;
 
-Quat Yaw(float degrees) { return Quat::Euler(0, degrees, 0); }
+Quat Yaw(float degrees) {
+    return Quat::Euler(0, degrees, 0);
+}
 
 class LevelBuilder {
-public:
+  public:
     LevelBuilder(Engine& engine, const LevelData& data, float bedHeight)
         : engine_(engine), data_(data), bedHeight_(bedHeight), root_(engine.CreateObject("Levels")) {}
 
@@ -54,7 +56,8 @@ public:
         out.playerStart = Marker("PlayerStartingPos", data_.truckStart);
         out.trailerStart = Marker("TrailerStartingPos", data_.trailerStart);
         Zone("FinalStop", data_.parking, Palette::kParking);
-        for (const LevelZone& z : data_.gameOverZones) Zone("GameOver", z, IsPond(z) ? Palette::kPond : Palette::kDanger);
+        for (const LevelZone& z : data_.gameOverZones)
+            Zone("GameOver", z, IsPond(z) ? Palette::kPond : Palette::kDanger);
         for (const LevelZone& z : data_.speedBreakers) SpeedBreaker(z);
         Route();
         for (const LevelProp& p : data_.props) Prop(p, out.trailerStart);
@@ -66,7 +69,7 @@ public:
         return out;
     }
 
-private:
+  private:
     // One heightfield, or a grid of tiles that share their edge samples so the ground stays seamless.
     void BuildGround() {
         const TerrainSpec& spec = data_.terrain;
@@ -85,8 +88,8 @@ private:
                             heights[static_cast<size_t>((tz * cells + z) * res + tx * cells + x)];
                 const Vec3 corner{-spec.sizeX * 0.5f + tileX_ * static_cast<float>(tx), 0,
                                   -spec.sizeZ * 0.5f + tileZ_ * static_cast<float>(tz)};
-                GameObject& ground =
-                    CreateHeightfield(engine_, "Terrain", corner, {tileX_, 0, tileZ_}, tileRes, std::move(tile), &root_);
+                GameObject& ground = CreateHeightfield(engine_, "Terrain", corner, {tileX_, 0, tileZ_},
+                                                       tileRes, std::move(tile), &root_);
                 grounds_.push_back(ground.GetComponent<Terrain>());
             }
         }
@@ -95,13 +98,17 @@ private:
     // The tile under (x, z); points off the ground take the nearest tile.
     const Terrain& TileAt(float x, float z) const {
         const TerrainSpec& spec = data_.terrain;
-        const int tx = std::clamp(static_cast<int>(std::floor((x + spec.sizeX * 0.5f) / tileX_)), 0, tiles_ - 1);
-        const int tz = std::clamp(static_cast<int>(std::floor((z + spec.sizeZ * 0.5f) / tileZ_)), 0, tiles_ - 1);
+        const int tx =
+            std::clamp(static_cast<int>(std::floor((x + spec.sizeX * 0.5f) / tileX_)), 0, tiles_ - 1);
+        const int tz =
+            std::clamp(static_cast<int>(std::floor((z + spec.sizeZ * 0.5f) / tileZ_)), 0, tiles_ - 1);
         return *grounds_[static_cast<size_t>(tz * tiles_ + tx)];
     }
 
     // A point `lift` metres above the ground at (x, z).
-    Vec3 OnGround(float x, float z, float lift) const { return {x, TileAt(x, z).SampleHeight(x, z) + lift, z}; }
+    Vec3 OnGround(float x, float z, float lift) const {
+        return {x, TileAt(x, z).SampleHeight(x, z) + lift, z};
+    }
     Vec3 OnGround(Vec3 p) const { return OnGround(p.x, p.z, p.y); }
 
     ObjRef Marker(const char* name, const LevelPose& pose) {
@@ -113,7 +120,8 @@ private:
 
     // A zone's centre stands `center.y` above the ground there.
     GameObject& Zone(const char* nameAndTag, const LevelZone& z, Color look) {
-        GameObject& o = CreateZone(engine_, nameAndTag, nameAndTag, OnGround(z.center), z.size, z.yawDeg, &root_);
+        GameObject& o =
+            CreateZone(engine_, nameAndTag, nameAndTag, OnGround(z.center), z.size, z.yawDeg, &root_);
         Visual& v = o.AddComponent<Visual>(Visual::Shape::Box, z.size, look);
         v.translucent = true;
         v.emissive = true;
@@ -128,7 +136,8 @@ private:
         // The drawn hump is low; the trigger above it reaches the truck's body.
         GameObject& hump = engine_.CreateObject("Hump", &o);
         hump.transform().SetLocalPosition({0, -z.size.y * 0.5f, 0});
-        hump.AddComponent<Visual>(Visual::Shape::Box, Vec3{z.size.x, 0.15f, z.size.z * 0.5f}, Palette::kBreaker);
+        hump.AddComponent<Visual>(Visual::Shape::Box, Vec3{z.size.x, 0.15f, z.size.z * 0.5f},
+                                  Palette::kBreaker);
         o.GetComponent<Visual>()->color.a = 0.15f;
     }
 
@@ -144,7 +153,8 @@ private:
                 points.push_back(OnGround(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, 0.08f));
             }
         }
-        if (!data_.route.empty()) points.push_back(OnGround(data_.route.back().x, data_.route.back().y, 0.08f));
+        if (!data_.route.empty())
+            points.push_back(OnGround(data_.route.back().x, data_.route.back().y, 0.08f));
         line.SetPositionCount(points.size());
         line.SetPositions(points);
         line.color = Palette::kRoute;
@@ -154,7 +164,8 @@ private:
     void Prop(const LevelProp& p, const ObjRef& trailerStart) {
         GameObject& o = engine_.CreateObject(PropName(p), &root_);
         o.transform().SetPosition(PropPosition(p, trailerStart));
-        o.transform().SetRotation(p.on == "trailer" ? trailerStart->transform().rotation() * Yaw(p.yawDeg) : Yaw(p.yawDeg));
+        o.transform().SetRotation(p.on == "trailer" ? trailerStart->transform().rotation() * Yaw(p.yawDeg)
+                                                    : Yaw(p.yawDeg));
         DressProp(o, p);
         o.AddComponent<BoxCollider>(p.size, false);
         if (p.body) o.AddComponent<Rigidbody>().mass = p.mass;
@@ -172,7 +183,9 @@ private:
     Vec3 PropPosition(const LevelProp& p, const ObjRef& trailerStart) const {
         if (p.on == "trailer") {
             const Transform& t = trailerStart->transform();
-            return t.position() + t.rotation() * Vec3{p.position.x, bedHeight_ + p.position.y + p.size.y * 0.5f + 0.02f, p.position.z};
+            return t.position() + t.rotation() * Vec3{p.position.x,
+                                                      bedHeight_ + p.position.y + p.size.y * 0.5f + 0.02f,
+                                                      p.position.z};
         }
         return OnGround(p.position.x, p.position.z, p.position.y + p.size.y * 0.5f);
     }
@@ -180,11 +193,11 @@ private:
     void DressProp(GameObject& o, const LevelProp& p) {
         const Vec3 s = p.size;
         if (p.kind == "tree") {
-            o.AddComponent<Visual>(Visual::Shape::Cylinder, Vec3{s.x * 0.35f, s.y * 0.45f, s.z * 0.35f}, Palette::kTrunk,
-                                   Vec3{0, -s.y * 0.275f, 0});
+            o.AddComponent<Visual>(Visual::Shape::Cylinder, Vec3{s.x * 0.35f, s.y * 0.45f, s.z * 0.35f},
+                                   Palette::kTrunk, Vec3{0, -s.y * 0.275f, 0});
             GameObject& crown = engine_.CreateObject("Crown", &o);
-            crown.AddComponent<Visual>(Visual::Shape::Cone, Vec3{s.x * 2.6f, s.y * 0.7f, s.z * 2.6f}, Palette::kLeaves,
-                                       Vec3{0, s.y * 0.15f, 0});
+            crown.AddComponent<Visual>(Visual::Shape::Cone, Vec3{s.x * 2.6f, s.y * 0.7f, s.z * 2.6f},
+                                       Palette::kLeaves, Vec3{0, s.y * 0.15f, 0});
         } else if (p.kind == "rock") {
             o.AddComponent<Visual>(Visual::Shape::Sphere, s, Palette::kRock);
         } else if (p.kind == "cone") {
@@ -220,7 +233,8 @@ private:
         cow.transform().SetPosition(start);
         cow.AddComponent<Visual>(Visual::Shape::Box, Vec3{0.9f, 0.9f, 1.8f}, Palette::kCow, Vec3{0, 1.0f, 0});
         GameObject& head = engine_.CreateObject("Head", &cow);
-        head.AddComponent<Visual>(Visual::Shape::Box, Vec3{0.5f, 0.5f, 0.6f}, Palette::kPatch, Vec3{0, 1.35f, 1.1f});
+        head.AddComponent<Visual>(Visual::Shape::Box, Vec3{0.5f, 0.5f, 0.6f}, Palette::kPatch,
+                                  Vec3{0, 1.35f, 1.1f});
         WayPoints& walk = cow.AddComponent<WayPoints>();
         walk.wayPointList = loop;
         walk.speed = kCowSpeed;
@@ -230,9 +244,11 @@ private:
     void Tractor(const std::vector<ObjRef>& loop, Vec3 start) {
         GameObject& tractor = engine_.CreateObject("Tractor", &root_);
         tractor.transform().SetPosition(start);
-        tractor.AddComponent<Visual>(Visual::Shape::Box, Vec3{1.6f, 1.0f, 3.0f}, Palette::kTractor, Vec3{0, 1.1f, 0});
+        tractor.AddComponent<Visual>(Visual::Shape::Box, Vec3{1.6f, 1.0f, 3.0f}, Palette::kTractor,
+                                     Vec3{0, 1.1f, 0});
         GameObject& cab = engine_.CreateObject("Cab", &tractor);
-        cab.AddComponent<Visual>(Visual::Shape::Box, Vec3{1.3f, 1.2f, 1.2f}, Palette::kTractor, Vec3{0, 2.2f, -0.6f});
+        cab.AddComponent<Visual>(Visual::Shape::Box, Vec3{1.3f, 1.2f, 1.2f}, Palette::kTractor,
+                                 Vec3{0, 2.2f, -0.6f});
         for (float side : {-0.95f, 0.95f}) {
             GameObject& wheel = engine_.CreateObject("RearWheel", &tractor);
             wheel.transform().SetLocalPosition({side, 0.75f, -0.9f});

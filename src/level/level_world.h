@@ -2,8 +2,8 @@
 // The world of one level, built from its level data: the hilly ground (in tiles on large levels),
 // the start markers of the truck and the trailer, the parking zone, the hazards, the route, the
 // props and the farm animals and tractors that go round the farmhouses.
-#include "platform/data/level_data.h"
 #include "platform/core/object.h"
+#include "platform/data/level_data.h"
 
 namespace hg {
 

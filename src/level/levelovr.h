@@ -5,7 +5,7 @@
 namespace hg {
 
 class levelovr : public Behaviour {
-public:
+  public:
     levelovr() : Behaviour(kNone) {}
     void OnCollisionEnter(const Collision& collision) override;
 };

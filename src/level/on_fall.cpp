@@ -6,7 +6,9 @@
 
 namespace hg {
 
-void OnFall::Start() { playui = Engine::Current().FindObjectOfType<PlayUI>(); }
+void OnFall::Start() {
+    playui = Engine::Current().FindObjectOfType<PlayUI>();
+}
 
 // Once the game-over notice is up, later touches start nothing.
 void OnFall::OnCollisionEnter(const Collision& collision) {

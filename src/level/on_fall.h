@@ -8,12 +8,12 @@ namespace hg {
 class PlayUI;
 
 class OnFall : public Behaviour {
-public:
+  public:
     OnFall() : Behaviour(kNone) {}
     void Start() override;
     void OnCollisionEnter(const Collision& collision) override;
 
-private:
+  private:
     Ref<PlayUI> playui;
 };
 

@@ -30,7 +30,9 @@ void Player::StayInParking(GameObject& zone) {
     playui->OnLevelComplete();
 }
 
-void Player::LeaveParking() { StartCoroutine("RollBack", RollBack()); }
+void Player::LeaveParking() {
+    StartCoroutine("RollBack", RollBack());
+}
 
 Routine Player::RollBack() {
     while (true) {

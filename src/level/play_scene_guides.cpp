@@ -52,7 +52,8 @@ void HitchGuide(Engine& engine, GameObject& trailer, GameObject& truck) {
     GameObject* kingpin = trailer.FindChild("Trailer Attach Point");
     GameObject* fifthWheel = truck.FindChild("Truck Attach Point");
     if (!legs || !kingpin || !fifthWheel) {
-        Debug::LogError("the hitch guide of \"" + trailer.name() + "\" has no legs or attach points to follow");
+        Debug::LogError("the hitch guide of \"" + trailer.name() +
+                        "\" has no legs or attach points to follow");
         return;
     }
     GameObject& bend = engine.CreateObject("GuideBend", &trailer);
@@ -71,7 +72,8 @@ void HitchGuide(Engine& engine, GameObject& trailer, GameObject& truck) {
 
 }  // namespace
 
-void BuildDriverGuides(Engine& engine, GameObject& truck, const std::vector<ObjRef>& trailers, const ObjRef& truckStart) {
+void BuildDriverGuides(Engine& engine, GameObject& truck, const std::vector<ObjRef>& trailers,
+                       const ObjRef& truckStart) {
     HeadingMarker(engine, truckStart);
     TrailerArrow(engine, truck);
     for (const ObjRef& t : trailers)

@@ -11,6 +11,7 @@ namespace hg {
 class Engine;
 
 // `truckStart` is where the heading marker waits until it starts riding on the truck.
-void BuildDriverGuides(Engine& engine, GameObject& truck, const std::vector<ObjRef>& trailers, const ObjRef& truckStart);
+void BuildDriverGuides(Engine& engine, GameObject& truck, const std::vector<ObjRef>& trailers,
+                       const ObjRef& truckStart);
 
 }  // namespace hg

@@ -9,9 +9,9 @@
 #include "level/cross_promo_scroll.h"
 #include "level/play_ui.h"
 #include "menu/move_ui.h"
-#include "platform/scene/audio.h"
 #include "platform/core/engine.h"
 #include "platform/physics/physics.h"
+#include "platform/scene/audio.h"
 #include "platform/scene/ui.h"
 #include "progress/run_state.h"
 
@@ -47,7 +47,8 @@ GameObject& Box(Engine& engine, std::string name, GameObject& parent, Vec2 at, V
     return o;
 }
 
-Text& Label(Engine& engine, std::string name, GameObject& parent, Vec2 at, std::string text, float fontSize = 32) {
+Text& Label(Engine& engine, std::string name, GameObject& parent, Vec2 at, std::string text,
+            float fontSize = 32) {
     GameObject& o = engine.CreateObject(std::move(name), &parent);
     o.transform().SetLocalPosition({at.x, at.y, 0});
     Text& t = o.AddComponent<Text>(std::move(text));
@@ -57,11 +58,11 @@ Text& Label(Engine& engine, std::string name, GameObject& parent, Vec2 at, std::
 
 // Every control plays the click sound first, then calls its operation on the live controller.
 class Controls {
-public:
+  public:
     Controls(Engine& engine, PlayUI& ui) : engine_(engine), ui_(&ui) {}
 
-    GameObject& Add(std::string name, GameObject& parent, Vec2 at, Vec2 size, Color color, std::string caption,
-                    Operation op, bool click = true) {
+    GameObject& Add(std::string name, GameObject& parent, Vec2 at, Vec2 size, Color color,
+                    std::string caption, Operation op, bool click = true) {
         GameObject& o = Box(engine_, std::move(name), parent, at, size, color);
         Text& t = o.AddComponent<Text>(std::move(caption));
         t.fontSize = std::min(30.0f, size.y * 0.5f);
@@ -77,7 +78,7 @@ public:
         return o;
     }
 
-private:
+  private:
     Engine& engine_;
     Ref<PlayUI> ui_;
 };
@@ -96,7 +97,9 @@ GameObject& Overlay(Engine& engine, std::string name, GameObject& canvas, Color 
     return o;
 }
 
-AudioSource& Sound(GameObject& on, std::string clip) { return on.AddComponent<AudioSource>(AudioClip{std::move(clip)}); }
+AudioSource& Sound(GameObject& on, std::string clip) {
+    return on.AddComponent<AudioSource>(AudioClip{std::move(clip)});
+}
 
 // The route as a trail of dots on the map, the parking zone as a larger green one.
 void DrawRouteOnMap(Engine& engine, GameObject& map, const std::vector<Vec2>& route) {
@@ -124,7 +127,8 @@ void BuildDrivingPanel(Engine& engine, Controls& controls, PlayUI& ui, GameObjec
     ui.PlayPanel = play;
     Label(engine, "LevelLabel", play, {-520, 318}, "LEVEL " + std::to_string(RunState::LevelToPlay), 30);
     controls.Add("OnPause", play, {585, 315}, {90, 70}, Look::kQuiet, "II", [](PlayUI& p) { p.OnPause(); });
-    controls.Add("OnHeadlight", play, {460, 315}, {140, 70}, Look::kButton, "LIGHTS", [](PlayUI& p) { p.OnHeadlight(); });
+    controls.Add("OnHeadlight", play, {460, 315}, {140, 70}, Look::kButton, "LIGHTS",
+                 [](PlayUI& p) { p.OnHeadlight(); });
 
     GameObject& side = controls.Add("SideButton", play, {-565, 250}, {130, 56}, Look::kQuiet, "",
                                     [](PlayUI& p) { p.OnWhichButton("SideButton"); });
@@ -139,12 +143,14 @@ void BuildDrivingPanel(Engine& engine, Controls& controls, PlayUI& ui, GameObjec
     GameObject& horn = controls.Add("HornMusic", sidePanel, {0, 0}, {120, 70}, Look::kButton, "HORN",
                                     [](PlayUI& p) { p.OnWhichButton("HornMusic"); });
     ui.HornMusic = Sound(horn, "HornMusic");
-    controls.Add("OnButtonSound", sidePanel, {0, -90}, {120, 70}, Look::kQuiet, "CLICK",
-                 [](PlayUI& p) { p.OnButtonSound(); }, false);
+    controls.Add(
+        "OnButtonSound", sidePanel, {0, -90}, {120, 70}, Look::kQuiet, "CLICK",
+        [](PlayUI& p) { p.OnButtonSound(); }, false);
 
     Label(engine, "EngineLabel", play, {480, -255}, "ENGINE POWER", 22);
     // The slider's box colour is its accent.
-    GameObject& sliderObj = Box(engine, "EngineSlider", play, {480, -300}, {260, 40}, Color{0.95f, 0.6f, 0.12f, 1});
+    GameObject& sliderObj =
+        Box(engine, "EngineSlider", play, {480, -300}, {260, 40}, Color{0.95f, 0.6f, 0.12f, 1});
     Slider& slider = sliderObj.AddComponent<Slider>();
     slider.minValue = 0;
     slider.maxValue = 1;
@@ -156,7 +162,8 @@ void BuildDrivingPanel(Engine& engine, Controls& controls, PlayUI& ui, GameObjec
 
     GameObject& parking = Box(engine, "ParkingImage", play, {0, 250}, {380, 48}, Look::kStrip);
     Label(engine, "ParkingLabel", parking, {0, 42}, "PARKING", 24);
-    GameObject& fill = Box(engine, "ParkingFillImage", parking, {0, 0}, {360, 30}, Color{0.2f, 0.85f, 0.3f, 1});
+    GameObject& fill =
+        Box(engine, "ParkingFillImage", parking, {0, 0}, {360, 30}, Color{0.2f, 0.85f, 0.3f, 1});
     Image& meter = fill.AddComponent<Image>();
     meter.color = Color{0.2f, 0.85f, 0.3f, 1};
     meter.SetFillAmount(0.0f);
@@ -184,9 +191,10 @@ void BuildCrossPromoStrip(Engine& engine, Controls& controls, GameObject& menu) 
     focus.AddComponent<GameAds>();
     const float first = -kCrossPromoSpacing * (static_cast<float>(kCrossPromoCount) - 1) * 0.5f;
     for (int i = 0; i < kCrossPromoCount; ++i) {
-        GameObject& icon = controls.Add("OnCrossPromo" + std::to_string(i + 1), strip,
-                                        {first + kCrossPromoSpacing * static_cast<float>(i), 0}, {68, 68}, Look::kButton,
-                                        std::to_string(i + 1), [i](PlayUI& p) { p.OnCrossPromo(i); });
+        GameObject& icon =
+            controls.Add("OnCrossPromo" + std::to_string(i + 1), strip,
+                         {first + kCrossPromoSpacing * static_cast<float>(i), 0}, {68, 68}, Look::kButton,
+                         std::to_string(i + 1), [i](PlayUI& p) { p.OnCrossPromo(i); });
         icon.AddComponent<Collider2D>().size = {68, 68};
         icon.AddComponent<GameAdsScaling>();
         scroll.icons.push_back(icon);
@@ -196,11 +204,15 @@ void BuildCrossPromoStrip(Engine& engine, Controls& controls, GameObject& menu) 
 void BuildPauseMenu(Engine& engine, Controls& controls, PlayUI& ui, GameObject& canvas) {
     GameObject& pause = MenuPanel(engine, "PausePanel", canvas, "PAUSED");
     ui.PausePanel = pause;
-    controls.Add("OnResume", pause, {0, 120}, {320, 70}, Look::kGo, "RESUME", [](PlayUI& p) { p.OnResume(); });
-    controls.Add("OnRestart", pause, {0, 35}, {320, 70}, Look::kButton, "RESTART", [](PlayUI& p) { p.OnRestart(); });
+    controls.Add("OnResume", pause, {0, 120}, {320, 70}, Look::kGo, "RESUME",
+                 [](PlayUI& p) { p.OnResume(); });
+    controls.Add("OnRestart", pause, {0, 35}, {320, 70}, Look::kButton, "RESTART",
+                 [](PlayUI& p) { p.OnRestart(); });
     controls.Add("OnHome", pause, {0, -50}, {320, 70}, Look::kQuiet, "HOME", [](PlayUI& p) { p.OnHome(); });
-    controls.Add("RateUs", pause, {-180, -145}, {300, 64}, Look::kButton, "RATE US", [](PlayUI& p) { p.RateUs(); });
-    controls.Add("MoreGames", pause, {180, -145}, {300, 64}, Look::kButton, "MORE GAMES", [](PlayUI& p) { p.MoreGames(); });
+    controls.Add("RateUs", pause, {-180, -145}, {300, 64}, Look::kButton, "RATE US",
+                 [](PlayUI& p) { p.RateUs(); });
+    controls.Add("MoreGames", pause, {180, -145}, {300, 64}, Look::kButton, "MORE GAMES",
+                 [](PlayUI& p) { p.MoreGames(); });
     BuildCrossPromoStrip(engine, controls, pause);
 }
 
@@ -220,7 +232,8 @@ void BuildCompleteMenu(Engine& engine, Controls& controls, PlayUI& ui, GameObjec
     // The field names the button NextLevelButton; scenarios may call it by its operation too.
     engine.AddAlias("OnNext", next);
     ui.NextLevelButton = next;
-    controls.Add("OnRestart", done, {0, -65}, {320, 70}, Look::kButton, "RESTART", [](PlayUI& p) { p.OnRestart(); });
+    controls.Add("OnRestart", done, {0, -65}, {320, 70}, Look::kButton, "RESTART",
+                 [](PlayUI& p) { p.OnRestart(); });
     controls.Add("OnHome", done, {0, -150}, {320, 70}, Look::kQuiet, "HOME", [](PlayUI& p) { p.OnHome(); });
     controls.Add("OnEngineButton", done, {0, -235}, {320, 70}, Look::kButton, "KEEP DRIVING",
                  [](PlayUI& p) { p.OnEngineButton(); });
@@ -229,7 +242,8 @@ void BuildCompleteMenu(Engine& engine, Controls& controls, PlayUI& ui, GameObjec
 void BuildGameOverMenu(Engine& engine, Controls& controls, PlayUI& ui, GameObject& canvas) {
     GameObject& over = MenuPanel(engine, "GameOverPanel", canvas, "GAME OVER");
     ui.GameOverPanel = over;
-    controls.Add("OnRestart", over, {0, 60}, {320, 70}, Look::kGo, "RESTART", [](PlayUI& p) { p.OnRestart(); });
+    controls.Add("OnRestart", over, {0, 60}, {320, 70}, Look::kGo, "RESTART",
+                 [](PlayUI& p) { p.OnRestart(); });
     controls.Add("OnHome", over, {0, -30}, {320, 70}, Look::kQuiet, "HOME", [](PlayUI& p) { p.OnHome(); });
 }
 
@@ -238,7 +252,8 @@ void BuildOverlays(Engine& engine, PlayUI& ui, GameObject& canvas) {
     Label(engine, "Hint", mapLoading, {0, 0}, "Trailer hitched. Preparing the route map...", 32);
     ui.LoadingMapPanel = mapLoading;
 
-    GameObject& notice = Box(engine, "OverPanel", canvas, {0, 130}, {640, 120}, Color{0.6f, 0.1f, 0.1f, 0.9f});
+    GameObject& notice =
+        Box(engine, "OverPanel", canvas, {0, 130}, {640, 120}, Color{0.6f, 0.1f, 0.1f, 0.9f});
     Label(engine, "Label", notice, {0, 0}, "ATTEMPT LOST", 48);
     notice.SetActive(false);
     ui.OverPanel = notice;

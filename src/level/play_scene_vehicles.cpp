@@ -7,11 +7,11 @@
 #include "level/trailer_hitch.h"
 #include "level/trailer_position.h"
 #include "platform/core/engine.h"
+#include "platform/data/vehicle_table.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rig_builder.h"
-#include "platform/scene/render.h"
 #include "platform/physics/vehicle.h"
-#include "platform/data/vehicle_table.h"
+#include "platform/scene/render.h"
 #include "platform/scene/visual.h"
 #include "progress/run_state.h"
 
@@ -76,7 +76,8 @@ void AddLights(Engine& engine, GameObject& truck, Player& player, PlayUI& ui) {
         l.kind = Light::Kind::Spot;
         l.intensity = 2.0f;
         l.range = 60;
-        Visual& cone = beam.AddComponent<Visual>(Visual::Shape::Cone, Vec3{2.5f, 9.0f, 2.5f}, Look::kBeam, Vec3{0, 0, 4.5f});
+        Visual& cone = beam.AddComponent<Visual>(Visual::Shape::Cone, Vec3{2.5f, 9.0f, 2.5f}, Look::kBeam,
+                                                 Vec3{0, 0, 4.5f});
         cone.translucent = true;
         cone.emissive = true;
         beam.SetActive(false);
@@ -96,7 +97,9 @@ void AddRigList(Engine& engine, GameObject& truck, PlayUI& ui) {
 
 }  // namespace
 
-float TrailerBedHeight() { return kTrailerBedTop; }
+float TrailerBedHeight() {
+    return kTrailerBedTop;
+}
 
 void BuildTrailers(Engine& engine, PlayUI& ui, const std::vector<ObjRef>& trailerStarts) {
     for (const TrailerSpec& spec : Vehicles().trailers) {

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene/audio.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
+#include "platform/scene/audio.h"
 #include "platform/scene/render.h"
 #include "platform/scene/ui.h"
 
@@ -16,7 +16,7 @@ namespace hg {
 class MoveUI;
 
 class PlayUI : public Behaviour {
-public:
+  public:
     PlayUI() : Behaviour(kNone) {}
 
     Material SkyboxDay;
@@ -48,21 +48,21 @@ public:
     std::vector<ObjRef> Trailers;
     Ref<Image> ParkingFillImage;
 
-private:
+  private:
     int leveltoplay = 0;
     int LevelReward = 500;
     bool IsClose = false;
 
-public:
+  public:
     std::vector<ObjRef> TruckLevels;
     std::vector<ObjRef> HeadlightProj;
 
-private:
+  private:
     bool ISLight = false;
     bool Ispause = false;
     Ref<MoveUI> MoveUii;
 
-public:
+  public:
     Ref<Slider> EngineSlider;
 
     // --- set-up (level_setup.cpp)
@@ -106,7 +106,7 @@ public:
     bool lightsOn() const { return ISLight; }
     bool sidePanelClosed() const { return IsClose; }
 
-private:
+  private:
     void ApplyQuality();
     void ApplyFog();
     void ApplyDayOrNight();

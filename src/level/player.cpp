@@ -44,7 +44,9 @@ void Player::Start() {
     if (Prefs::GetString("DayOrNight") == "Night") HeadLight.SetActive(true);
 }
 
-bool Player::IsTruck() const { return gameObject().CompareTag("PlayerTractor"); }
+bool Player::IsTruck() const {
+    return gameObject().CompareTag("PlayerTractor");
+}
 
 void Player::OnTriggerEnter(Collider& other) {
     if (!IsTruck()) return;
@@ -74,6 +76,8 @@ void Player::EnterGameOverZone(GameObject& zone) {
         playui->StartCoroutine("OnGameOverCo", playui->OnGameOverCo(2.0f));
 }
 
-void Player::EnterSpeedBreaker() { PlayerEngine::SetTorque(kSpeedBreakerTorque); }
+void Player::EnterSpeedBreaker() {
+    PlayerEngine::SetTorque(kSpeedBreakerTorque);
+}
 
 }  // namespace hg

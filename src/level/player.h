@@ -11,7 +11,7 @@ namespace hg {
 class PlayUI;
 
 class Player : public Behaviour {
-public:
+  public:
     Player() : Behaviour(kNone) {}
 
     ObjRef HeadLight;
@@ -27,7 +27,7 @@ public:
     // Drains the parking meter after the truck has left the parking zone (parking.cpp).
     Routine RollBack();
 
-private:
+  private:
     bool IsTruck() const;
     void EnterGameOverZone(GameObject& zone);
     void EnterSpeedBreaker();

@@ -13,7 +13,9 @@ VehicleController* Vehicle() {
 }
 }  // namespace
 
-bool PlayerEngine::Exists() { return ActivePlayerVehicle() != nullptr; }
+bool PlayerEngine::Exists() {
+    return ActivePlayerVehicle() != nullptr;
+}
 
 float PlayerEngine::Torque() {
     VehicleController* v = ActivePlayerVehicle();

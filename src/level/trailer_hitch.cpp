@@ -25,7 +25,9 @@ void FirstHitchEffects(TrailerAttachPoint& self) {
 
 }  // namespace
 
-void ExtendAttachPoint(TrailerAttachPoint& point) { point.onAttachPointEntered = OnAttachPointEntered; }
+void ExtendAttachPoint(TrailerAttachPoint& point) {
+    point.onAttachPointEntered = OnAttachPointEntered;
+}
 
 void OnAttachPointEntered(TrailerAttachPoint& self, Collider& entering) {
     GameObject& other = entering.gameObject();

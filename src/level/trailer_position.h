@@ -8,7 +8,7 @@
 namespace hg {
 
 class TrailerPosition : public Behaviour {
-public:
+  public:
     TrailerPosition() : Behaviour(kNone) {}
 
     // One marker per level; level n at index n - 1.

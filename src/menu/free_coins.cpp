@@ -6,7 +6,9 @@
 
 namespace hg {
 
-void MainUI::OnFreeCoinsClick() { AdsManager::Instance().ShowRewardedAdForCoins(); }
+void MainUI::OnFreeCoinsClick() {
+    AdsManager::Instance().ShowRewardedAdForCoins();
+}
 
 void MainUI::OnFreeCoinsResult(bool isadwatched) {
     StartCoroutine("RewardedAdForFreeCoinsResultCo", RewardedAdForFreeCoinsResultCo(isadwatched));

@@ -18,10 +18,14 @@ int32_t Browse(int32_t showing, int32_t a, size_t count) {
     return static_cast<int32_t>(index);
 }
 
-std::string IndexKey(std::string_view prefix, int32_t index) { return std::string(prefix) + std::to_string(index); }
+std::string IndexKey(std::string_view prefix, int32_t index) {
+    return std::string(prefix) + std::to_string(index);
+}
 
 // An absent key reads 0, so vehicle 0 is owned from the first start.
-bool Owned(std::string_view prefix, int32_t index) { return Prefs::GetInt(IndexKey(prefix, index)) == index; }
+bool Owned(std::string_view prefix, int32_t index) {
+    return Prefs::GetInt(IndexKey(prefix, index)) == index;
+}
 
 bool InList(const std::vector<ObjRef>& list, int32_t index, std::string_view listName) {
     if (index >= 0 && static_cast<size_t>(index) < list.size()) return true;

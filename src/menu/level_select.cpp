@@ -15,13 +15,16 @@ constexpr int32_t kLevelCount = 16;
 
 // Level n is open once the level before it has been completed in order; level 1 always is, even
 // when a damaged store holds a negative count.
-bool LevelOpen(int32_t level) { return std::max(Prefs::GetInt("LevelCompleteT"), 0) >= level - 1; }
+bool LevelOpen(int32_t level) {
+    return std::max(Prefs::GetInt("LevelCompleteT"), 0) >= level - 1;
+}
 
 }  // namespace
 
 void MainUI::HideOpenLevelLocks() {
     // The list holds the buttons of levels 2 to 16, so the first "LevelCompleteT" entries are open.
-    for (size_t i = 0; static_cast<int64_t>(i) < Prefs::GetInt("LevelCompleteT") && i < LevelBtn.size(); ++i) {
+    for (size_t i = 0; static_cast<int64_t>(i) < Prefs::GetInt("LevelCompleteT") && i < LevelBtn.size();
+         ++i) {
         GameObject* button = LevelBtn[i].gameObject();
         GameObject* lock = button ? button->FindChild("Image") : nullptr;
         Image* picture = lock ? lock->GetComponent<Image>() : nullptr;

@@ -8,8 +8,8 @@
 #include "menu/menu_widgets.h"
 #include "menu/move_ui.h"
 #include "menu/vehicle_models.h"
-#include "platform/data/config.h"
 #include "platform/core/engine.h"
+#include "platform/data/config.h"
 #include "platform/data/vehicle_table.h"
 #include "platform/scene/visual.h"
 
@@ -32,7 +32,7 @@ constexpr Vec2 kBackSize{140, 70};
 constexpr float kTopRow = 255;
 
 class MainSceneBuilder {
-public:
+  public:
     explicit MainSceneBuilder(Engine& engine) : e_(engine) {}
 
     void Build() {
@@ -49,7 +49,7 @@ public:
         BuildOverlays();
     }
 
-private:
+  private:
     // --- the 3D showroom behind the garage panels
 
     void BuildShowroom() {
@@ -72,7 +72,8 @@ private:
             menu::BuildTruckModel(e_, std::to_string(i), *trucks_, Vehicles().trucks[i]).SetActive(false);
         trailers_ = &e_.CreateObject("TruckTrailers");
         for (size_t i = 0; i < Vehicles().trailers.size(); ++i)
-            menu::BuildTrailerModel(e_, std::to_string(i), *trailers_, Vehicles().trailers[i]).SetActive(false);
+            menu::BuildTrailerModel(e_, std::to_string(i), *trailers_, Vehicles().trailers[i])
+                .SetActive(false);
     }
 
     // --- main panel (its logo carries the panel animator, so it wobbles)
@@ -87,14 +88,18 @@ private:
     }
 
     void BuildMainButtons() {
-        Dispatch(MakeButton(e_, "OnMainPlayButton", *mainPanel_, {0, 50}, {380, 110}, Palette::kGo, "PLAY", 56));
+        Dispatch(
+            MakeButton(e_, "OnMainPlayButton", *mainPanel_, {0, 50}, {380, 110}, Palette::kGo, "PLAY", 56));
         Dispatch(MakeButton(e_, "OnSetting", *mainPanel_, {-300, -110}, kWide, Palette::kButton, "SETTINGS"));
-        Button& freeCoins = MakeButton(e_, "OnFreeCoinsClick", *mainPanel_, {0, -110}, kWide, Palette::kBuy, "FREE COINS");
+        Button& freeCoins =
+            MakeButton(e_, "OnFreeCoinsClick", *mainPanel_, {0, -110}, kWide, Palette::kBuy, "FREE COINS");
         freeCoins.gameObject().AddComponent<IconShake>();
         Dispatch(freeCoins);
         Dispatch(MakeButton(e_, "OnRateUS", *mainPanel_, {300, -110}, kWide, Palette::kButton, "RATE US"));
-        Dispatch(MakeButton(e_, "OnMoreGames", *mainPanel_, {-300, -230}, kWide, Palette::kButton, "MORE GAMES"));
-        Dispatch(MakeButton(e_, "OnPrivacyPolicy", *mainPanel_, {300, -230}, kWide, Palette::kButton, "PRIVACY"));
+        Dispatch(
+            MakeButton(e_, "OnMoreGames", *mainPanel_, {-300, -230}, kWide, Palette::kButton, "MORE GAMES"));
+        Dispatch(
+            MakeButton(e_, "OnPrivacyPolicy", *mainPanel_, {300, -230}, kWide, Palette::kButton, "PRIVACY"));
         CrossPromoTile("OnCrossPromoFirst", 0, -520, &MainUI::OnCrossPromoFirst);
         CrossPromoTile("OnCrossPromoSecond", 1, 520, &MainUI::OnCrossPromoSecond);
     }
@@ -102,7 +107,8 @@ private:
     void CrossPromoTile(const char* name, size_t index, float x, void (MainUI::*open)()) {
         const auto& titles = Config().menuCrossPromo;
         std::string caption = index < titles.size() ? titles[index].name : "MORE";
-        Button& tile = MakeButton(e_, name, *mainPanel_, {x, 20}, {180, 180}, Color{0.55f, 0.25f, 0.70f, 1}, caption, 24);
+        Button& tile = MakeButton(e_, name, *mainPanel_, {x, 20}, {180, 180}, Color{0.55f, 0.25f, 0.70f, 1},
+                                  caption, 24);
         Bind(tile, [open](MainUI& m) { (m.*open)(); });
     }
 
@@ -132,16 +138,20 @@ private:
         ui_->SettingPanel = panel;
         Label(e_, "Title", panel, {0, 280}, "SETTINGS", 48);
         Row(panel, "Graphics", 195);
-        ui_->QualityFast = Choice(panel, "QualityFast", 0, 195, "FAST", [](MainUI& m) { m.QualitySetting(1); });
-        ui_->QualityNormal = Choice(panel, "QualityNormal", 1, 195, "NORMAL", [](MainUI& m) { m.QualitySetting(2); });
-        ui_->QualityAwesome = Choice(panel, "QualityAwesome", 2, 195, "AWESOME", [](MainUI& m) { m.QualitySetting(3); });
+        ui_->QualityFast =
+            Choice(panel, "QualityFast", 0, 195, "FAST", [](MainUI& m) { m.QualitySetting(1); });
+        ui_->QualityNormal =
+            Choice(panel, "QualityNormal", 1, 195, "NORMAL", [](MainUI& m) { m.QualitySetting(2); });
+        ui_->QualityAwesome =
+            Choice(panel, "QualityAwesome", 2, 195, "AWESOME", [](MainUI& m) { m.QualitySetting(3); });
         Row(panel, "Sound", 120);
         ui_->SoundOnB = DispatchChoice(panel, "SoundOnB", "OnSoundOn", 0, 120, "ON");
         ui_->SoundOffB = DispatchChoice(panel, "SoundOffB", "OnSoundOff", 1, 120, "OFF");
         Row(panel, "Steering", 45);
         ui_->ArrowB = Choice(panel, "ArrowB", 0, 45, "ARROWS", [](MainUI& m) { m.SetMobileController(0); });
         ui_->TiltB = Choice(panel, "TiltB", 1, 45, "TILT", [](MainUI& m) { m.SetMobileController(1); });
-        ui_->SteeringB = Choice(panel, "SteeringB", 2, 45, "WHEEL", [](MainUI& m) { m.SetMobileController(2); });
+        ui_->SteeringB =
+            Choice(panel, "SteeringB", 2, 45, "WHEEL", [](MainUI& m) { m.SetMobileController(2); });
         Choice(panel, "Joystick", 3, 45, "JOYSTICK", [](MainUI& m) { m.SetMobileController(3); });
         Row(panel, "Night", -30);
         ui_->EnvOnB = DispatchChoice(panel, "EnvOnB", "OnDayNightSystemOn", 0, -30, "ON");
@@ -168,8 +178,8 @@ private:
     }
 
     // A choice button named after its field that also answers to its dispatch name.
-    Ref<Button> DispatchChoice(GameObject& panel, const char* field, const char* dispatch, int column, float y,
-                               const char* caption) {
+    Ref<Button> DispatchChoice(GameObject& panel, const char* field, const char* dispatch, int column,
+                               float y, const char* caption) {
         Button& b = MakeButton(e_, field, panel, ChoiceAt(column, y), kChoice, Palette::kButton, caption, 26);
         Dispatch(b, dispatch);
         if (std::string_view(field) != dispatch) e_.AddAlias(dispatch, b.gameObject());
@@ -184,12 +194,16 @@ private:
         GameObject& panel = OffscreenPanel(e_, "TruckSelectionPanel", *canvas_, kScreen, Palette::kClear);
         ui_->TruckSelectionPanel = panel;
         Header(panel, "CHOOSE YOUR TRUCK");
-        Dispatch(MakeButton(e_, "OnBackButtonTruck", panel, {-560, kTopRow}, kBackSize, Palette::kBack, "BACK"));
-        Bind(MakeButton(e_, "TruckPrev", panel, {-570, 0}, kArrow, Palette::kButton, "<", 64), [](MainUI& m) { m.OnTrucks(-1); });
-        Bind(MakeButton(e_, "TruckNext", panel, {570, 0}, kArrow, Palette::kButton, ">", 64), [](MainUI& m) { m.OnTrucks(1); });
+        Dispatch(
+            MakeButton(e_, "OnBackButtonTruck", panel, {-560, kTopRow}, kBackSize, Palette::kBack, "BACK"));
+        Bind(MakeButton(e_, "TruckPrev", panel, {-570, 0}, kArrow, Palette::kButton, "<", 64),
+             [](MainUI& m) { m.OnTrucks(-1); });
+        Bind(MakeButton(e_, "TruckNext", panel, {570, 0}, kArrow, Palette::kButton, ">", 64),
+             [](MainUI& m) { m.OnTrucks(1); });
         BuildTruckSpecs(panel);
         ui_->TruckPriceText = &Label(e_, "TruckPriceText", panel, {440, -190}, "0", 36);
-        ui_->PlayButtonTruck = FieldButton(panel, "PlayButtonTruck", "TruckScrPlayButton", "SELECT", Palette::kGo);
+        ui_->PlayButtonTruck =
+            FieldButton(panel, "PlayButtonTruck", "TruckScrPlayButton", "SELECT", Palette::kGo);
         ui_->TruckBuyButton = FieldButton(panel, "TruckBuyButton", "OnBuyTruck", "BUY", Palette::kBuy);
     }
 
@@ -222,7 +236,8 @@ private:
     }
 
     // The play or buy button of a vehicle screen: named after its field, answering to its dispatch name.
-    ObjRef FieldButton(GameObject& panel, const char* field, const char* dispatch, const char* caption, Color color) {
+    ObjRef FieldButton(GameObject& panel, const char* field, const char* dispatch, const char* caption,
+                       Color color) {
         Button& b = MakeButton(e_, field, panel, {440, -270}, {280, 86}, color, caption, 40);
         Dispatch(b, dispatch);
         e_.AddAlias(dispatch, b.gameObject());
@@ -244,11 +259,12 @@ private:
         for (int level = 1; level <= 16; ++level) {
             const int column = (level - 1) % 8, row = (level - 1) / 8;
             Vec2 at{-490.0f + 140.0f * static_cast<float>(column), 90.0f - 190.0f * static_cast<float>(row)};
-            Button& b = MakeButton(e_, "Level" + std::to_string(level), panel, at, {120, 120}, Palette::kButton,
-                                   std::to_string(level), 44);
+            Button& b = MakeButton(e_, "Level" + std::to_string(level), panel, at, {120, 120},
+                                   Palette::kButton, std::to_string(level), 44);
             Bind(b, [level](MainUI& m) { m.OnSelectLevel(level); });
             if (level == 1) continue;
-            GameObject& lock = Box(e_, "Image", b.gameObject(), {36, -36}, {44, 44}, Color{0.1f, 0.1f, 0.1f, 0.8f});
+            GameObject& lock =
+                Box(e_, "Image", b.gameObject(), {36, -36}, {44, 44}, Color{0.1f, 0.1f, 0.1f, 0.8f});
             lock.GetComponent<RectBox>()->picture = "lock";
             lock.AddComponent<Image>().picture = "lock";
             ui_->LevelBtn.push_back(b);
@@ -262,7 +278,8 @@ private:
         ui_->FakePanel = Box(e_, "FakePanel", *canvas_, {0, 0}, kScreen, Palette::kClear);
         ui_->BuyPopUp = PopUp("BuyPopUp", "VEHICLE UNLOCKED!");
         ui_->NoMoneyPopUp = PopUp("NoMoneyPopUp", "NOT ENOUGH COINS");
-        ui_->OptimizGraphicsPopUp = PopUp("OptimizGraphicsPopUp", "Slow device? Choose FAST graphics in Settings");
+        ui_->OptimizGraphicsPopUp =
+            PopUp("OptimizGraphicsPopUp", "Slow device? Choose FAST graphics in Settings");
     }
 
     GameObject& PopUp(const char* name, const char* message) {
@@ -279,12 +296,14 @@ private:
     }
 
     void BuildOverlays() {
-        GameObject& result = Box(e_, "FreeCoinsRewardedOrNotPopUp", *canvas_, {0, 0}, {720, 200}, Color{0.1f, 0.3f, 0.15f, 0.97f});
+        GameObject& result = Box(e_, "FreeCoinsRewardedOrNotPopUp", *canvas_, {0, 0}, {720, 200},
+                                 Color{0.1f, 0.3f, 0.15f, 0.97f});
         ui_->FreeCoinsRewardedOrNotPopUp = result;
         ui_->FreeCoinsAdResultText = &Label(e_, "FreeCoinsAdResultText", result, {0, 0}, "", 34);
         result.SetActive(false);
 
-        GameObject& loading = Box(e_, "Loading", *canvas_, {0, 0}, kScreen, Color{0.02f, 0.03f, 0.05f, 0.96f});
+        GameObject& loading =
+            Box(e_, "Loading", *canvas_, {0, 0}, kScreen, Color{0.02f, 0.03f, 0.05f, 0.96f});
         Label(e_, "Label", loading, {0, 0}, "Loading...", 48);
         ui_->Loading = loading;
         loading.SetActive(false);
@@ -323,6 +342,8 @@ private:
 
 }  // namespace
 
-void BuildMainScene(Engine& engine) { MainSceneBuilder(engine).Build(); }
+void BuildMainScene(Engine& engine) {
+    MainSceneBuilder(engine).Build();
+}
 
 }  // namespace hg

@@ -5,8 +5,8 @@
 #include <unordered_map>
 
 #include "menu/move_ui.h"
-#include "platform/data/config.h"
 #include "platform/core/engine.h"
+#include "platform/data/config.h"
 #include "progress/gmanager.h"
 #include "progress/run_state.h"
 
@@ -73,6 +73,8 @@ void MainUI::OnButtonClick(std::string_view ButtonName) {
     if (row != kRows.end()) row->second(*this);
 }
 
-void MainUI::AdjustPanel(const ObjRef& in, const ObjRef& out) { MoveUII->AdjustPanel(in, out); }
+void MainUI::AdjustPanel(const ObjRef& in, const ObjRef& out) {
+    MoveUII->AdjustPanel(in, out);
+}
 
 }  // namespace hg

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "ads/free_coins_receiver.h"
-#include "platform/scene/audio.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
+#include "platform/scene/audio.h"
 #include "platform/scene/render.h"
 #include "platform/scene/ui.h"
 
@@ -19,7 +19,7 @@ namespace hg {
 class MoveUI;
 
 class MainUI : public Behaviour, public FreeCoinsReceiver {
-public:
+  public:
     MainUI() : Behaviour(kUpdate) {}
 
     std::vector<ObjRef> TruckTrailers;
@@ -88,7 +88,7 @@ public:
     Routine RewardedAdForFreeCoinsResultCo(bool isadwatched);
     void OnFreeCoinsResult(bool isadwatched) override;
 
-private:
+  private:
     // Creation step, one setting at a time.
     void ApplyStoredFog();
     void ApplyStoredLook();

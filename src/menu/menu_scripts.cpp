@@ -1,5 +1,5 @@
-#include "menu/main_ui.h"
 #include "app/script_types.h"
+#include "menu/main_ui.h"
 
 namespace hg {
 

@@ -23,7 +23,8 @@ struct Palette {
 GameObject& Box(Engine& engine, std::string name, GameObject& parent, Vec2 at, Vec2 size, Color color);
 
 // A text label at local (x, y).
-Text& Label(Engine& engine, std::string name, GameObject& parent, Vec2 at, std::string text, float fontSize = 32);
+Text& Label(Engine& engine, std::string name, GameObject& parent, Vec2 at, std::string text,
+            float fontSize = 32);
 
 // A button with its caption on it.
 Button& MakeButton(Engine& engine, std::string name, GameObject& parent, Vec2 at, Vec2 size, Color color,

@@ -7,7 +7,7 @@
 namespace hg {
 
 class MoveUI : public Behaviour {
-public:
+  public:
     MoveUI() : Behaviour(kNone) {}
 
     Ease EaseInwards = Ease::OutBack;
@@ -24,7 +24,7 @@ public:
 
 // Makes its object shake without end.
 class IconShake : public Behaviour {
-public:
+  public:
     IconShake() : Behaviour(kNone) {}
     void Start() override;
     void DoShake(ObjRef Button);

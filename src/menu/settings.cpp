@@ -3,8 +3,8 @@
 #include <array>
 
 #include "menu/main_ui.h"
-#include "platform/data/config.h"
 #include "platform/core/engine.h"
+#include "platform/data/config.h"
 #include "platform/physics/vehicle.h"
 
 namespace hg {
@@ -18,9 +18,13 @@ constexpr std::array<int, 3> kQualityLevels = {0, 2, 4};
 constexpr std::array<SteeringMethod, 4> kSteeringMethods = {SteeringMethod::Buttons, SteeringMethod::Tilt,
                                                             SteeringMethod::Wheel, SteeringMethod::Joystick};
 
-void UseSteering(int32_t choice) { VehicleSettings::SetSteering(kSteeringMethods[static_cast<size_t>(choice)]); }
+void UseSteering(int32_t choice) {
+    VehicleSettings::SetSteering(kSteeringMethods[static_cast<size_t>(choice)]);
+}
 
-void SetInteractable(const Ref<Button>& button, bool interactable) { button->interactable = interactable; }
+void SetInteractable(const Ref<Button>& button, bool interactable) {
+    button->interactable = interactable;
+}
 
 }  // namespace
 
@@ -185,13 +189,18 @@ Routine MainUI::OptimizeGraphicC() {
 
 // --- cross-promotion
 
-void MainUI::OnCrossPromoFirst() { OpenCrossPromo(0); }
-void MainUI::OnCrossPromoSecond() { OpenCrossPromo(1); }
+void MainUI::OnCrossPromoFirst() {
+    OpenCrossPromo(0);
+}
+void MainUI::OnCrossPromoSecond() {
+    OpenCrossPromo(1);
+}
 
 void MainUI::OpenCrossPromo(size_t index) {
     const auto& titles = Config().menuCrossPromo;
     if (index >= titles.size()) {
-        Debug::LogError("MainUI: no cross-promotion title " + std::to_string(index + 1) + " in the configuration");
+        Debug::LogError("MainUI: no cross-promotion title " + std::to_string(index + 1) +
+                        " in the configuration");
         return;
     }
     Application::OpenURL(titles[index].url);

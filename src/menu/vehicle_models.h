@@ -8,6 +8,7 @@
 namespace hg::menu {
 
 GameObject& BuildTruckModel(Engine& engine, std::string name, GameObject& parent, const TruckSpec& truck);
-GameObject& BuildTrailerModel(Engine& engine, std::string name, GameObject& parent, const TrailerSpec& trailer);
+GameObject& BuildTrailerModel(Engine& engine, std::string name, GameObject& parent,
+                              const TrailerSpec& trailer);
 
 }  // namespace hg::menu

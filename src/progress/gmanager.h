@@ -8,7 +8,7 @@
 namespace hg {
 
 class GManager : public Behaviour {
-public:
+  public:
     GManager() : Behaviour(kNone) {}
 
     // The live manager, created first when there is none.
@@ -19,7 +19,7 @@ public:
 
     void Awake() override;
 
-private:
+  private:
     static inline Ref<GManager> instance;
     bool created_ = false;
 };

@@ -27,7 +27,9 @@ Routine Loading::LoadingMain() {
     SceneManager::LoadScene("MainScene");
 }
 
-Routine Loading::LoadingAdC() { return AdBreak(LoadingAd, &AdsManager::ShowInterstitialOnComplete); }
+Routine Loading::LoadingAdC() {
+    return AdBreak(LoadingAd, &AdsManager::ShowInterstitialOnComplete);
+}
 
 void BuildLoadingScreen(Engine& engine) {
     GameObject& canvas = engine.CreateObject("Canvas");

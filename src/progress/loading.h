@@ -6,7 +6,7 @@
 namespace hg {
 
 class Loading : public Behaviour {
-public:
+  public:
     Loading() : Behaviour(kNone) {}
 
     ObjRef LoadingPanel;

@@ -1,7 +1,7 @@
 #pragma once
 // The run state: values that live from the start of the app to its end and are never saved.
-#include <cstdint>
 #include <climits>
+#include <cstdint>
 
 namespace hg {
 

@@ -72,7 +72,7 @@ TEST_F(AdBreakTest, ALaterPassOfTheLoadingScreenAsksForItsAdvertisementAsTheMenu
     RunState::FirstPlay = false;
     SimulatedAdsFor(*engine_)->SetFill(AdOffer::VideoRewarded, true);
     engine_->Boot("Loading");  // frame 0, real time 0
-    trace_->tokens.clear();  // the set-up of the controller the loading screen carries
+    trace_->tokens.clear();    // the set-up of the controller the loading screen carries
     trace_->frames.clear();
 
     RunTo(59);

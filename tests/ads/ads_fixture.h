@@ -12,9 +12,9 @@
 
 #include "ads/ads_manager.h"
 #include "platform/ads/simulated_ads.h"
-#include "platform/data/config.h"
 #include "platform/core/engine.h"
 #include "platform/core/services.h"
+#include "platform/data/config.h"
 #include "progress/gmanager.h"
 #include "progress/run_state.h"
 

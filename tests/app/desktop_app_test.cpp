@@ -1,6 +1,8 @@
 // The game in a window, stepped at real time: it opens, draws, takes its picture and quits.
 #ifdef HAULAGE_DESKTOP
 
+#include "app/desktop_app.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,11 +10,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "support/files.h"
-#include "app/desktop_app.h"
 #include "platform/core/engine.h"
 #include "platform/physics/vehicle.h"
 #include "progress/run_state.h"
+#include "support/files.h"
 
 using namespace hg;
 namespace fs = std::filesystem;
@@ -23,7 +24,7 @@ using testing_support::ReadAll;
 using testing_support::ShellQuote;
 
 class DesktopRun : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() / ("haulage_desktop_run_" + std::to_string(::getpid()));
         fs::create_directories(dir_);
@@ -101,7 +102,9 @@ TEST_F(DesktopRun, CommandLinePictureOfAScenarioRun) {
     const fs::path png = dir_ / "walk.png", plain = dir_ / "plain.txt", pictured = dir_ / "pictured.txt";
     const std::string game = std::string("'") + HAULAGE_BINARY + "' --headless --scenario '" + scenario + "'";
     ASSERT_EQ(std::system((game + " > '" + plain.string() + "'").c_str()), 0);
-    int status = std::system((game + " --screenshot '" + png.string() + "' --at 1.5 > '" + pictured.string() + "' 2>/dev/null").c_str());
+    int status = std::system(
+        (game + " --screenshot '" + png.string() + "' --at 1.5 > '" + pictured.string() + "' 2>/dev/null")
+            .c_str());
     if (status != 0 && !fs::exists(png)) GTEST_SKIP() << "no GL context here";
     EXPECT_EQ(status, 0);
     EXPECT_GT(fs::file_size(png), 1000u);

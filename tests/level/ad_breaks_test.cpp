@@ -10,7 +10,7 @@ using namespace hg::test;
 namespace {
 
 class AdBreaks : public testing::Test {
-protected:
+  protected:
     void SetUp() override { screen.Frames(1); }
     bool OverlayUp() { return screen.ui().LoadingAd->activeSelf(); }
     // Real times of the frames in which a full-screen advertisement was asked for (the fallback

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "level/level_fixture.h"
-#include "platform/scene/audio.h"
 #include "platform/data/config.h"
+#include "platform/scene/audio.h"
 #include "platform/scene/ui.h"
 
 using namespace hg;
@@ -11,7 +11,7 @@ using namespace hg::test;
 namespace {
 
 class Controls : public testing::Test {
-protected:
+  protected:
     void SetUp() override { screen.Frames(1); }
     float X(const ObjRef& panel) { return panel->transform().localPosition().x; }
     LevelScreen screen;
@@ -107,7 +107,8 @@ TEST_F(Controls, BrakeAndHornPlayTheirSoundsAndOtherTextsDoNothing) {
     EXPECT_EQ(screen.log().Count("sound", "\"BrakeMusic\""), 1u);
     EXPECT_EQ(screen.log().Count("sound", "\"HornMusic\""), 1u);
     screen.log().Clear();
-    for (const char* text : {"brakemusic", "HORNMUSIC", "sidebutton", "", "Other"}) screen.ui().OnWhichButton(text);
+    for (const char* text : {"brakemusic", "HORNMUSIC", "sidebutton", "", "Other"})
+        screen.ui().OnWhichButton(text);
     EXPECT_EQ(screen.log().Count("sound"), 0u);
     EXPECT_TRUE(screen.ui().SidePanel->activeSelf());
 }
@@ -149,7 +150,8 @@ TEST(ControlsLinks, RateMoreGamesAndCrossPromotionOpenTheConfiguredLinks) {
     config.moreGamesUrl = "https://store.example/dev?id=publisher";
     config.levelCrossPromo.clear();
     for (int i = 1; i <= 16; ++i)
-        config.levelCrossPromo.push_back({"Title " + std::to_string(i), "https://store.example/details?id=t" + std::to_string(i)});
+        config.levelCrossPromo.push_back(
+            {"Title " + std::to_string(i), "https://store.example/details?id=t" + std::to_string(i)});
     const GameConfig saved = Config();
     SetConfig(config);
     {
@@ -171,18 +173,40 @@ TEST(ControlsLinks, RateMoreGamesAndCrossPromotionOpenTheConfiguredLinks) {
 TEST(ControlsNames, EveryControlOfTheScreenIsReachableByItsName) {
     LevelScreen screen;
     for (const char* name :
-         {"OnPause", "OnResume", "OnHome", "OnRestart", "OnNext", "OnHeadlight", "SideButton", "BrakeMusic", "HornMusic",
-          "OnButtonSound", "OnEngineButton", "RateUs", "MoreGames", "NextLevelButton", "OnCrossPromo1", "OnCrossPromo8",
-          "OnCrossPromo16"}) {
+         {"OnPause", "OnResume", "OnHome", "OnRestart", "OnNext", "OnHeadlight", "SideButton", "BrakeMusic",
+          "HornMusic", "OnButtonSound", "OnEngineButton", "RateUs", "MoreGames", "NextLevelButton",
+          "OnCrossPromo1", "OnCrossPromo8", "OnCrossPromo16"}) {
         GameObject* o = screen.engine().FindByName(name);
         ASSERT_NE(o, nullptr) << name;
         EXPECT_NE(o->GetComponent<Button>(), nullptr) << name;
     }
-    for (const char* name : {"PlayPanel", "PausePanel", "LevelCompletePanel", "GameOverPanel", "WaitPanel", "WaitPanelOver",
-                             "OverPanel", "LoadingAd", "DirecLight", "Map", "LoadingMapPanel", "ParkingImage",
-                             "ParkingFillImage", "RewardTextOnComplete", "SideButtonText", "SidePanel", "EngineSlider",
-                             "HeadlightProj", "GameOverSfx", "TrailerAttachSound", "PlayerTractor", "Trailer", "Levels",
-                             "PlayerStartingPos", "TrailerStartingPos", "TruckLevels", "HeadLight"})
+    for (const char* name : {"PlayPanel",
+                             "PausePanel",
+                             "LevelCompletePanel",
+                             "GameOverPanel",
+                             "WaitPanel",
+                             "WaitPanelOver",
+                             "OverPanel",
+                             "LoadingAd",
+                             "DirecLight",
+                             "Map",
+                             "LoadingMapPanel",
+                             "ParkingImage",
+                             "ParkingFillImage",
+                             "RewardTextOnComplete",
+                             "SideButtonText",
+                             "SidePanel",
+                             "EngineSlider",
+                             "HeadlightProj",
+                             "GameOverSfx",
+                             "TrailerAttachSound",
+                             "PlayerTractor",
+                             "Trailer",
+                             "Levels",
+                             "PlayerStartingPos",
+                             "TrailerStartingPos",
+                             "TruckLevels",
+                             "HeadLight"})
         EXPECT_NE(screen.engine().FindByName(name), nullptr) << name;
 }
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/robot/autopilot_run.h"
 #include "app/robot/autopilot.h"
+#include "app/robot/autopilot_run.h"
 #include "level/level_fixture.h"
 #include "platform/data/level_data.h"
 #include "platform/physics/rig_builder.h"

@@ -10,7 +10,7 @@ using namespace hg::test;
 namespace {
 
 class Hitch : public testing::Test {
-protected:
+  protected:
     void SetUp() override { screen.Frames(1); }
     GameObject& TruckPoint() { return screen.Find("PlayerTractor/Truck Attach Point"); }
     GameObject& TrailerPoint() { return screen.Find("Trailer/Trailer Attach Point"); }

@@ -30,7 +30,8 @@ float TightestBend(const LevelData& d) {
     float best = 1e9f;
     for (size_t i = 0; i + 2 < d.route.size(); ++i) {
         Vec2 a = d.route[i], b = d.route[i + 1], c = d.route[i + 2];
-        float ab = std::hypot(b.x - a.x, b.y - a.y), bc = std::hypot(c.x - b.x, c.y - b.y), ca = std::hypot(a.x - c.x, a.y - c.y);
+        float ab = std::hypot(b.x - a.x, b.y - a.y), bc = std::hypot(c.x - b.x, c.y - b.y),
+              ca = std::hypot(a.x - c.x, a.y - c.y);
         float cross = std::fabs((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x));
         if (cross > 1e-3f) best = std::min(best, ab * bc * ca / (2 * cross));
     }
@@ -49,7 +50,8 @@ float NarrowestClearance(const LevelData& d) {
             for (float v : {-0.5f, 0.5f}) {
                 Vec2 p{zone.center.x + ahead.x * u * zone.size.z + right.x * v * zone.size.x,
                        zone.center.z + ahead.y * u * zone.size.z + right.y * v * zone.size.x};
-                for (size_t i = 0; i + 1 < d.route.size(); ++i) best = std::min(best, SegmentDistance(p, d.route[i], d.route[i + 1]));
+                for (size_t i = 0; i + 1 < d.route.size(); ++i)
+                    best = std::min(best, SegmentDistance(p, d.route[i], d.route[i + 1]));
             }
     }
     return best;

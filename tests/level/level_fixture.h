@@ -27,7 +27,7 @@ struct RecordedEvent {
 };
 
 class EventLog : public EventSink {
-public:
+  public:
     explicit EventLog(Engine& e) : engine_(e) {}
     void OnEvent(std::string_view ev, const std::string& fields) override {
         events.push_back({std::string(ev), fields, engine_.frame(), engine_.realTime(), engine_.gameTime()});
@@ -40,12 +40,14 @@ public:
         return out;
     }
     size_t Count(std::string_view ev, std::string_view part = "") const { return Find(ev, part).size(); }
-    bool Logged(std::string_view text) const { return Count("log", "\"text\":\"" + std::string(text) + "\"") > 0; }
+    bool Logged(std::string_view text) const {
+        return Count("log", "\"text\":\"" + std::string(text) + "\"") > 0;
+    }
     size_t Errors() const { return Count("log", "\"level\":\"error\""); }
     void Clear() { events.clear(); }
     std::vector<RecordedEvent> events;
 
-private:
+  private:
     Engine& engine_;
 };
 
@@ -56,7 +58,7 @@ struct LevelChoice {
 };
 
 class LevelScreen {
-public:
+  public:
     // `prepareStore` writes what an earlier run left in the store, before the screen comes up.
     explicit LevelScreen(LevelChoice choice = {}, const std::function<void()>& prepareStore = {})
         : game_(GameOptions{}), log_(game_.engine()) {
@@ -120,7 +122,7 @@ public:
         return c;
     }
 
-private:
+  private:
     Game game_;
     EventLog log_;
 };

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "level/level_fixture.h"
+#include "platform/data/vehicle_table.h"
 #include "platform/scene/render.h"
 #include "platform/scene/ui.h"
-#include "platform/data/vehicle_table.h"
 
 using namespace hg;
 using namespace hg::test;
@@ -37,8 +37,9 @@ INSTANTIATE_TEST_SUITE_P(AllLevels, LevelSetupLevelNo,
                          testing::Values(LevelNumberCase{1, 1}, LevelNumberCase{2, 2}, LevelNumberCase{3, 3},
                                          LevelNumberCase{4, 1}, LevelNumberCase{5, 1}, LevelNumberCase{6, 3},
                                          LevelNumberCase{7, 2}, LevelNumberCase{8, 1}, LevelNumberCase{9, 1},
-                                         LevelNumberCase{10, 3}, LevelNumberCase{11, 1}, LevelNumberCase{12, 3},
-                                         LevelNumberCase{13, 3}, LevelNumberCase{14, 2}, LevelNumberCase{15, 3},
+                                         LevelNumberCase{10, 3}, LevelNumberCase{11, 1},
+                                         LevelNumberCase{12, 3}, LevelNumberCase{13, 3},
+                                         LevelNumberCase{14, 2}, LevelNumberCase{15, 3},
                                          LevelNumberCase{16, 2}));
 
 TEST(LevelSetup, ALevelNumberOutsideTheListIsReportedAndNothingIsWritten) {
@@ -208,20 +209,31 @@ TEST_P(LevelSetupTuning, EngineFiguresFollowTheTruckTable) {
 using S = TuningStep;
 INSTANTIATE_TEST_SUITE_P(
     Trucks, LevelSetupTuning,
-    testing::Values(
-        TuningCase{"truck0_after_2s_nothing", 0, {{S::Wait, 2.1f}}, 0, 0},
-        TuningCase{"truck1_after_2s", 1, {{S::Wait, 2.1f}}, 2500, 20},
-        TuningCase{"truck2_after_2s", 2, {{S::Wait, 2.1f}}, 4000, 30},
-        TuningCase{"truck2_before_2s", 2, {{S::Wait, 1.9f}}, 0, 0},
-        TuningCase{"truck3_never_boosted", 3, {{S::Wait, 3.0f}}, 0, 0},
-        TuningCase{"truck0_slider_half", 0, {{S::Slider, 0.5f}}, 0, 0, 650, 80},
-        TuningCase{"truck1_slider_half", 1, {{S::Slider, 0.5f}}, 0, 0, 680, 100},
-        TuningCase{"truck2_slider_half", 2, {{S::Slider, 0.5f}}, 0, 0, 700, 120},
-        TuningCase{"truck3_slider_half_leaves_it", 3, {{S::Slider, 0.5f}}, 0, 0},
-        TuningCase{"truck3_slider_full_boost", 3, {{S::Slider, 1.0f}}, 800, 50},
-        TuningCase{"truck1_full_then_back", 1, {{S::Wait, 2.1f}, {S::Slider, 1.0f}, {S::Slider, 0.0f}}, 0, 0, 680, 100},
-        TuningCase{"truck0_full_twice", 0, {{S::Slider, 1.0f}, {S::Slider, 0.3f}, {S::Slider, 1.0f}}, 800, 50, 650, 80},
-        TuningCase{"truck2_boost_then_full", 2, {{S::Wait, 2.1f}, {S::Slider, 1.0f}}, 4800, 80}),
+    testing::Values(TuningCase{"truck0_after_2s_nothing", 0, {{S::Wait, 2.1f}}, 0, 0},
+                    TuningCase{"truck1_after_2s", 1, {{S::Wait, 2.1f}}, 2500, 20},
+                    TuningCase{"truck2_after_2s", 2, {{S::Wait, 2.1f}}, 4000, 30},
+                    TuningCase{"truck2_before_2s", 2, {{S::Wait, 1.9f}}, 0, 0},
+                    TuningCase{"truck3_never_boosted", 3, {{S::Wait, 3.0f}}, 0, 0},
+                    TuningCase{"truck0_slider_half", 0, {{S::Slider, 0.5f}}, 0, 0, 650, 80},
+                    TuningCase{"truck1_slider_half", 1, {{S::Slider, 0.5f}}, 0, 0, 680, 100},
+                    TuningCase{"truck2_slider_half", 2, {{S::Slider, 0.5f}}, 0, 0, 700, 120},
+                    TuningCase{"truck3_slider_half_leaves_it", 3, {{S::Slider, 0.5f}}, 0, 0},
+                    TuningCase{"truck3_slider_full_boost", 3, {{S::Slider, 1.0f}}, 800, 50},
+                    TuningCase{"truck1_full_then_back",
+                               1,
+                               {{S::Wait, 2.1f}, {S::Slider, 1.0f}, {S::Slider, 0.0f}},
+                               0,
+                               0,
+                               680,
+                               100},
+                    TuningCase{"truck0_full_twice",
+                               0,
+                               {{S::Slider, 1.0f}, {S::Slider, 0.3f}, {S::Slider, 1.0f}},
+                               800,
+                               50,
+                               650,
+                               80},
+                    TuningCase{"truck2_boost_then_full", 2, {{S::Wait, 2.1f}, {S::Slider, 1.0f}}, 4800, 80}),
     [](const testing::TestParamInfo<TuningCase>& i) { return std::string(i.param.what); });
 
 TEST(LevelSetup, TractorSpeedReadsTheTruckIndexWhenItActs) {

@@ -3,8 +3,8 @@
 #include <climits>
 
 #include "level/level_fixture.h"
-#include "level/on_fall.h"
 #include "level/levelovr.h"
+#include "level/on_fall.h"
 #include "platform/scene/ui.h"
 
 using namespace hg;
@@ -58,8 +58,8 @@ TEST_P(LevelProgress, OnlyTheNextLevelToClearMovesTheCounterOn) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, LevelProgress,
                          testing::Values(ProgressCase{1, 0, 1}, ProgressCase{5, 4, 5}, ProgressCase{5, 9, 9},
-                                         ProgressCase{3, 4, 4}, ProgressCase{15, 14, 15}, ProgressCase{16, 15, 15},
-                                         ProgressCase{16, 3, 3}));
+                                         ProgressCase{3, 4, 4}, ProgressCase{15, 14, 15},
+                                         ProgressCase{16, 15, 15}, ProgressCase{16, 3, 3}));
 
 TEST(LevelComplete, ReplayingAClearedLevelPaysAgain) {
     LevelScreen screen({2}, [] { Prefs::SetInt("LevelCompleteT", 6); });

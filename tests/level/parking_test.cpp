@@ -9,7 +9,7 @@ using namespace hg::test;
 namespace {
 
 class Parking : public testing::Test {
-protected:
+  protected:
     void SetUp() override { screen.Frames(1); }
     void Enter() { screen.player().OnTriggerEnter(screen.ZoneCollider("FinalStop")); }
     void Stay() { screen.player().OnTriggerStay(screen.ZoneCollider("FinalStop")); }

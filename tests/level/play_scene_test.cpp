@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "level/level_fixture.h"
 #include "level/on_fall.h"
@@ -84,12 +84,13 @@ TEST(PlayScene, ATruckIndexOutsideTheGarageIsReportedAndTheFirstTruckDrives) {
 }
 
 class PlaySceneLevelFiles : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = std::filesystem::temp_directory_path() / ("haulage_levels_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir_ / "levels");
-        for (int n = 1; n <= 16; ++n) std::filesystem::copy_file(LevelFilePath(n), dir_ / "levels" / Name(n),
-                                                                 std::filesystem::copy_options::overwrite_existing);
+        for (int n = 1; n <= 16; ++n)
+            std::filesystem::copy_file(LevelFilePath(n), dir_ / "levels" / Name(n),
+                                       std::filesystem::copy_options::overwrite_existing);
         SetLevelDataDir(dir_.string());
     }
     void TearDown() override {

@@ -80,7 +80,8 @@ TEST(GroundTiles, TheTilesOfALargeLevelMeetWithoutASeam) {
     // The tiles together give the ground the level file describes.
     const std::vector<float> whole = BuildTerrainHeights(data.terrain, data.route);
     const int res = data.terrain.resolution;
-    EXPECT_FLOAT_EQ(a.heights.back(), whole[static_cast<size_t>((a.resolution - 1) * res + a.resolution - 1)]);
+    EXPECT_FLOAT_EQ(a.heights.back(),
+                    whole[static_cast<size_t>((a.resolution - 1) * res + a.resolution - 1)]);
 }
 
 TEST(GroundTiles, TheCameraStopsDrawingTilesBehindItOnATiledLevel) {
@@ -103,7 +104,8 @@ TEST(GroundTiles, TheCameraStopsDrawingTilesBehindItOnATiledLevel) {
         const Terrain& tile = *t->GetComponent<Terrain>();
         const float west = t->transform().position().x, east = west + tile.size.x;
         if (east < cameraX) {
-            EXPECT_FALSE(tile.drawHeightmap) << "a tile wholly behind the camera, x " << west << " to " << east;
+            EXPECT_FALSE(tile.drawHeightmap)
+                << "a tile wholly behind the camera, x " << west << " to " << east;
         } else if (std::fabs(t->transform().position().z + tile.size.z * 0.5f) < 250) {
             EXPECT_TRUE(tile.drawHeightmap) << "a tile ahead, x " << west << " to " << east;
         }
@@ -140,7 +142,8 @@ TEST(DriverGuides, TheArrowAboveTheCabPointsAtTheTrailer) {
     const Vec3 trailer = screen.engine().FindWithTag("Trailer")->transform().position();
     const Vec3 to = Vec3::Normalize(trailer - arrow.transform().position());
     EXPECT_GT(Vec3::Dot(arrow.transform().forward(), to), 0.999f);
-    EXPECT_GT(arrow.transform().position().y, screen.engine().FindWithTag("PlayerTractor")->transform().position().y + 4);
+    EXPECT_GT(arrow.transform().position().y,
+              screen.engine().FindWithTag("PlayerTractor")->transform().position().y + 4);
 }
 
 TEST(DriverGuides, TheHitchGuideRunsFromTheFifthWheelToTheKingpinUntilTheHitch) {
@@ -162,7 +165,8 @@ TEST(DriverGuides, TheHitchGuideRunsFromTheFifthWheelToTheKingpinUntilTheHitch) 
     GameObject& truck = *screen.engine().FindWithTag("PlayerTractor");
     GameObject& trailer = *screen.engine().FindWithTag("Trailer");
     const Vec3 there = trailer.transform().position() + trailer.transform().forward() * 9.0f;
-    TeleportObject(truck, {there.x, truck.transform().position().y, there.z}, trailer.transform().rotation().EulerAngles().y);
+    TeleportObject(truck, {there.x, truck.transform().position().y, there.z},
+                   trailer.transform().rotation().EulerAngles().y);
     screen.Frames(2);
     PlaceTrailerBehind(truck, trailer);
     screen.Frames(5);
@@ -195,13 +199,14 @@ TEST(FarmWalkers, CowsAndTractorsGoRoundTheFarmhousesWellAwayFromTheRoad) {
             ASSERT_TRUE(walk.Line);
             ASSERT_TRUE(walk.targetWayPoint);
             const Vec3 to = walk.targetWayPoint->transform().position() - walk.Line->transform().position();
-            EXPECT_GT(Vec3::Dot(walk.Line->transform().forward(), Vec3::Normalize(to)), 0.99f) << "the front axle aims";
+            EXPECT_GT(Vec3::Dot(walk.Line->transform().forward(), Vec3::Normalize(to)), 0.99f)
+                << "the front axle aims";
         }
     }
 }
 
 class CrossPromoStrip : public testing::Test {
-protected:
+  protected:
     GameObject& Icon(int n) { return screen.Find("OnCrossPromo" + std::to_string(n)); }
     LevelScreen screen;
 };

@@ -15,7 +15,7 @@ const char* kSkipped = "Ad Skipped Or Not Available. Retry";
 }  // namespace
 
 class FreeCoins : public MenuFixture {
-protected:
+  protected:
     bool PopUpShown() { return Active("FreeCoinsRewardedOrNotPopUp"); }
     long RunningResultRoutines() {
         const auto names = engine().RunningRoutineNames();
@@ -51,7 +51,8 @@ TEST_P(FreeCoinsOutcome, PaysAndShowsTheMessageForTwoSecondsOfRealTime) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Outcomes, FreeCoinsOutcome,
-                         ::testing::Values(OutcomeCase{true, kRewarded, 100}, OutcomeCase{false, kSkipped, 0}));
+                         ::testing::Values(OutcomeCase{true, kRewarded, 100},
+                                           OutcomeCase{false, kSkipped, 0}));
 
 TEST_F(FreeCoins, TwoOutcomesInQuickSuccessionEachRunTheirCourse) {
     EnterMenu();
@@ -79,7 +80,8 @@ TEST_F(FreeCoins, RewardSaturatesAtTheLargestBalance) {
 
 TEST_F(FreeCoins, TheRoutineCanBeStartedByItsName) {
     EnterMenu();
-    ASSERT_TRUE(ScriptRegistry::Global().Call(engine(), "MainUI", "RewardedAdForFreeCoinsResultCo", {true}).empty());
+    ASSERT_TRUE(
+        ScriptRegistry::Global().Call(engine(), "MainUI", "RewardedAdForFreeCoinsResultCo", {true}).empty());
     EXPECT_EQ(RunState::TotalMoney, 100);
     const auto names = engine().RunningRoutineNames();
     EXPECT_NE(std::find(names.begin(), names.end(), "RewardedAdForFreeCoinsResultCo"), names.end());
@@ -90,12 +92,12 @@ struct OfferCase {
     const char* offer;        // the one rewarded offer with fill, or "" for none
     const char* videoResult;  // how the video network's video ends
     int32_t paid;
-    const char* message;      // nullptr: no outcome, no pop-up
+    const char* message;  // nullptr: no outcome, no pop-up
 };
 }  // namespace
 
 class FreeCoinsOffer : public FreeCoins, public ::testing::WithParamInterface<OfferCase> {
-protected:
+  protected:
     SimulatedAds& Ads() { return *SimulatedAdsFor(engine()); }
     // The fill is there from the app's start, when the advertising controller asks for its videos.
     void EnterMenuWithAds(const OfferCase& c) {

@@ -7,7 +7,7 @@ using namespace hg;
 using namespace hg::testing;
 
 class Garage : public MenuFixture {
-protected:
+  protected:
     int32_t LastTruck() { return static_cast<int32_t>(Ui().Trucks.size()) - 1; }
     int32_t LastTrailer() { return static_cast<int32_t>(Ui().TruckTrailers.size()) - 1; }
     // Exactly one model and (for trucks) one spec panel are shown: those of `index`.
@@ -24,7 +24,8 @@ protected:
     }
     void ExpectTrailerShown(int32_t index) {
         for (size_t i = 0; i < Ui().TruckTrailers.size(); ++i)
-            EXPECT_EQ(Ui().TruckTrailers[i].activeInHierarchy(), static_cast<int32_t>(i) == index) << "trailer " << i;
+            EXPECT_EQ(Ui().TruckTrailers[i].activeInHierarchy(), static_cast<int32_t>(i) == index)
+                << "trailer " << i;
         EXPECT_EQ(RunState::TrailerShowing, index);
     }
     void OpenTrailerScreen() {
@@ -102,7 +103,8 @@ class GarageRemembered : public Garage, public ::testing::WithParamInterface<Rem
 TEST_P(GarageRemembered, RememberedIndexOutsideTheListWrapsBack) {
     // The last truck is owned too, so that its play button leads on to the trailers.
     const int32_t last = static_cast<int32_t>(Vehicles().trucks.size()) - 1;
-    Seed({{"TruckNoUnlock", GetParam().stored}, {"TrailerNoUnlock", GetParam().stored},
+    Seed({{"TruckNoUnlock", GetParam().stored},
+          {"TrailerNoUnlock", GetParam().stored},
           {"TruckNo" + std::to_string(last), last}});
     EnterMenu();
     ExpectTruckShown(GetParam().expectLast ? LastTruck() : 0);
@@ -157,8 +159,10 @@ TEST_P(GarageBuying, ExactlyThePriceIsEnoughAndOneCoinShortIsNot) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GarageBuying,
-                         ::testing::Values(BuyCase{"truck", 5000, true, 0}, BuyCase{"truck", 4999, false, 4999},
-                                           BuyCase{"trailer", 3000, true, 0}, BuyCase{"trailer", 2999, false, 2999}));
+                         ::testing::Values(BuyCase{"truck", 5000, true, 0},
+                                           BuyCase{"truck", 4999, false, 4999},
+                                           BuyCase{"trailer", 3000, true, 0},
+                                           BuyCase{"trailer", 2999, false, 2999}));
 
 TEST_F(Garage, BuyingNeverLeavesANegativeBalance) {
     Seed({{"TotalMoney", -40}});

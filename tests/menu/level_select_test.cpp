@@ -6,7 +6,7 @@ using namespace hg;
 using namespace hg::testing;
 
 class LevelSelection : public MenuFixture {
-protected:
+  protected:
     bool LockShown(int level) {
         return Obj("Level" + std::to_string(level) + "/Image").GetComponent<Image>()->enabled;
     }
@@ -21,7 +21,8 @@ TEST_F(LevelSelection, LevelButtonsTwoToSixteenCarryTheLocks) {
     EnterMenu();
     ASSERT_EQ(Ui().LevelBtn.size(), 15u);
     for (int level = 2; level <= 16; ++level)
-        EXPECT_EQ(Ui().LevelBtn[static_cast<size_t>(level - 2)].gameObject(), &Obj("Level" + std::to_string(level)));
+        EXPECT_EQ(Ui().LevelBtn[static_cast<size_t>(level - 2)].gameObject(),
+                  &Obj("Level" + std::to_string(level)));
     EXPECT_EQ(Obj("Level1").FindChild("Image"), nullptr);
 }
 
@@ -37,7 +38,8 @@ class LevelLocks : public LevelSelection, public ::testing::WithParamInterface<L
 TEST_P(LevelLocks, OpenLevelsShowNoLockAndOnlyThemCanBeChosen) {
     Seed({{"LevelCompleteT", GetParam().completed}});
     EnterMenu();
-    for (int level = 2; level <= 16; ++level) EXPECT_EQ(LockShown(level), level > GetParam().lastOpen) << level;
+    for (int level = 2; level <= 16; ++level)
+        EXPECT_EQ(LockShown(level), level > GetParam().lastOpen) << level;
     for (int level = 1; level <= 16; ++level) {
         RunState::LevelToPlay = 0;
         Ui().OnSelectLevel(level);

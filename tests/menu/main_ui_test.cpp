@@ -1,9 +1,9 @@
 #include <climits>
 
 #include "menu/menu_fixture.h"
+#include "platform/data/config.h"
 #include "platform/physics/vehicle.h"
 #include "platform/scene/audio.h"
-#include "platform/data/config.h"
 #include "platform/scene/render.h"
 
 using namespace hg;
@@ -11,9 +11,13 @@ using namespace hg::testing;
 
 namespace {
 
-float Intensity(GameObject& light) { return light.GetComponent<Light>()->intensity; }
+float Intensity(GameObject& light) {
+    return light.GetComponent<Light>()->intensity;
+}
 
-bool SameColor(Color a, Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+bool SameColor(Color a, Color b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
 
 }  // namespace
 
@@ -43,10 +47,10 @@ TEST_F(MainUISettings, FirstEntryOnAFreshInstallation) {
     EXPECT_TRUE(Interactable("NightButton"));
     EXPECT_FALSE(Interactable("DayButton"));
     EXPECT_EQ(TextOf("TotalMoneyText"), "0");
-    const StoreContents expected = {{"Control", 1},      {"DayOrNight", std::string("Day")},
-                                    {"Graphics", 1},     {"LevelCompleteT", 0},
+    const StoreContents expected = {{"Control", 1},        {"DayOrNight", std::string("Day")},
+                                    {"Graphics", 1},       {"LevelCompleteT", 0},
                                     {"LevelCompleted", 1}, {"Sound", 2},
-                                    {"TotalMoney", 0},   {"TruckNoUnlock", 0}};
+                                    {"TotalMoney", 0},     {"TruckNoUnlock", 0}};
     EXPECT_EQ(store().All(), expected);
 }
 
@@ -157,9 +161,11 @@ TEST_F(MainUISettings, StoredValuesOutsideTheDocumentedOnesFallBack) {
     EXPECT_FALSE(RenderSettings::state().fog);
     EXPECT_FLOAT_EQ(Intensity(Obj("direcLight")), 0.6f);
     EXPECT_FALSE(AudioListener::pause());
-    EXPECT_EQ(VehicleSettings::steering(), SteeringMethod::Wheel) << "an unknown method leaves the controller alone";
+    EXPECT_EQ(VehicleSettings::steering(), SteeringMethod::Wheel)
+        << "an unknown method leaves the controller alone";
     EXPECT_EQ(QualitySettings::GetQualityLevel(), 3) << "an unknown quality leaves the engine alone";
-    for (const char* name : {"QualityFast", "QualityNormal", "QualityAwesome", "ArrowB", "TiltB", "SteeringB"})
+    for (const char* name :
+         {"QualityFast", "QualityNormal", "QualityAwesome", "ArrowB", "TiltB", "SteeringB"})
         EXPECT_TRUE(Interactable(name)) << name;
 }
 
@@ -189,7 +195,8 @@ TEST_P(MainUIQuality, ChoiceSetsButtonsLevelAndStoreAndIsAppliedOnEntry) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Choices, MainUIQuality,
-                         ::testing::Values(QualityCase{1, 0, "QualityFast"}, QualityCase{2, 2, "QualityNormal"},
+                         ::testing::Values(QualityCase{1, 0, "QualityFast"},
+                                           QualityCase{2, 2, "QualityNormal"},
                                            QualityCase{3, 4, "QualityAwesome"}));
 
 TEST_F(MainUISettings, QualityButtonsCallTheirChoice) {
@@ -255,7 +262,8 @@ TEST_F(MainUISettings, JoystickLeavesTheButtonsAndTheStoredMethodAlone) {
     EXPECT_EQ(Stored("Control"), 2);
     engine().LoadScene("MainScene");
     EnterMenu();
-    EXPECT_EQ(VehicleSettings::steering(), SteeringMethod::Tilt) << "the joystick lasts until the menu applies the store";
+    EXPECT_EQ(VehicleSettings::steering(), SteeringMethod::Tilt)
+        << "the joystick lasts until the menu applies the store";
 }
 
 TEST_F(MainUISettings, ListedNamesInAnotherLetterCaseDoNothing) {
@@ -315,15 +323,20 @@ TEST_F(MainUISettings, SecondStartShowsTheStoredBalanceFromItsFirstFrame) {
 
 TEST_F(MainUISettings, FieldButtonsAnswerToTheirDispatchNames) {
     EnterMenu();
-    const std::pair<const char*, const char*> pairs[] = {
-        {"SoundOnB", "OnSoundOn"},          {"SoundOffB", "OnSoundOff"},     {"EnvOnB", "OnDayNightSystemOn"},
-        {"EnvOffB", "OnDayNightSystemOff"}, {"FogOFf", "FogOff"},            {"PlayButtonTruck", "TruckScrPlayButton"},
-        {"TruckBuyButton", "OnBuyTruck"},   {"PlayButtonT", "TrailerScrPlayButton"}, {"TrailerBuyButton", "OnBuyTrailer"}};
+    const std::pair<const char*, const char*> pairs[] = {{"SoundOnB", "OnSoundOn"},
+                                                         {"SoundOffB", "OnSoundOff"},
+                                                         {"EnvOnB", "OnDayNightSystemOn"},
+                                                         {"EnvOffB", "OnDayNightSystemOff"},
+                                                         {"FogOFf", "FogOff"},
+                                                         {"PlayButtonTruck", "TruckScrPlayButton"},
+                                                         {"TruckBuyButton", "OnBuyTruck"},
+                                                         {"PlayButtonT", "TrailerScrPlayButton"},
+                                                         {"TrailerBuyButton", "OnBuyTrailer"}};
     for (const auto& [field, dispatch] : pairs) EXPECT_EQ(&Obj(field), &Obj(dispatch)) << dispatch;
 }
 
 class MainUILinks : public MenuFixture {
-protected:
+  protected:
     void SetUp() override {
         MenuFixture::SetUp();
         saved_ = Config();
@@ -344,16 +357,17 @@ protected:
         return links.empty() ? std::string() : links[0].fields;
     }
 
-private:
+  private:
     GameConfig saved_;
 };
 
 TEST_F(MainUILinks, EachLinkButtonOpensItsPage) {
-    const std::pair<const char*, const char*> cases[] = {{"OnRateUS", "https://store.example/haulage"},
-                                                         {"OnMoreGames", "https://store.example/publisher"},
-                                                         {"OnPrivacyPolicy", "http://example.com/privacy"},
-                                                         {"OnCrossPromoFirst", "https://store.example/bus"},
-                                                         {"OnCrossPromoSecond", "https://store.example/ship"}};
+    const std::pair<const char*, const char*> cases[] = {
+        {"OnRateUS", "https://store.example/haulage"},
+        {"OnMoreGames", "https://store.example/publisher"},
+        {"OnPrivacyPolicy", "http://example.com/privacy"},
+        {"OnCrossPromoFirst", "https://store.example/bus"},
+        {"OnCrossPromoSecond", "https://store.example/ship"}};
     EnterMenu();
     for (const auto& [button, url] : cases) {
         events().events.clear();

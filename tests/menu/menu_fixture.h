@@ -11,8 +11,8 @@
 #include "app/game.h"
 #include "menu/main_ui.h"
 #include "platform/core/engine.h"
-#include "platform/store/store.h"
 #include "platform/scene/ui.h"
+#include "platform/store/store.h"
 #include "progress/run_state.h"
 
 namespace hg::testing {
@@ -24,7 +24,7 @@ struct Event {
 };
 
 class EventLog : public EventSink {
-public:
+  public:
     explicit EventLog(Engine& engine) : engine_(engine) {}
     void OnEvent(std::string_view ev, const std::string& fields) override {
         events.push_back({engine_.frame(), std::string(ev), fields});
@@ -42,14 +42,14 @@ public:
     }
     std::vector<Event> events;
 
-private:
+  private:
     Engine& engine_;
 };
 
 using StoreContents = std::map<std::string, StoreValue, std::less<>>;
 
 class MenuFixture : public ::testing::Test {
-protected:
+  protected:
     static constexpr double kFps = 60.0;
 
     void SetUp() override { Boot({}); }
@@ -126,7 +126,7 @@ protected:
         return true;
     }
 
-private:
+  private:
     std::unique_ptr<Game> game_;
     std::unique_ptr<EventLog> log_;
 };

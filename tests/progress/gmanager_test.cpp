@@ -1,8 +1,9 @@
+#include "progress/gmanager.h"
+
 #include <gtest/gtest.h>
 
 #include "app/game.h"
 #include "platform/core/engine.h"
-#include "progress/gmanager.h"
 #include "progress/run_state.h"
 
 using namespace hg;

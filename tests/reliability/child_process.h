@@ -16,7 +16,7 @@ extern char** environ;
 namespace hg::reliability {
 
 class ChildProcess {
-public:
+  public:
     // Starts `args` (args[0] is the program) with standard output to a pipe and standard error to
     // `errorPath`. `started()` is false when it could not be started.
     ChildProcess(const std::vector<std::string>& args, const std::string& errorPath) {
@@ -25,8 +25,8 @@ public:
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0600);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorPath.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
         std::vector<char*> argv;
         for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
         argv.push_back(nullptr);
@@ -79,7 +79,7 @@ public:
         return status_;
     }
 
-private:
+  private:
     pid_t pid_ = -1;
     int out_ = -1;
     int status_ = 0;

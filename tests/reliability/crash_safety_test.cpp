@@ -52,7 +52,7 @@ struct Scenario {
 // Random play through the menu, the garage, the settings, free coins and a level won, with a probe
 // value written between frames.
 class ScenarioMaker {
-public:
+  public:
     ScenarioMaker(std::mt19937_64& rng, long long& nextProbe) : rng_(rng), nextProbe_(nextProbe) {}
 
     Scenario Make(bool freshStore) {
@@ -70,16 +70,26 @@ public:
         return std::move(scenario_);
     }
 
-private:
+  private:
     void Act() {
         // Mostly menu work, one level won in about fifty actions (a level's frames are many and slow).
         if (std::uniform_int_distribution<int>(0, 49)(rng_) == 0) return WinLevel();
         switch (Pick({0, 0, 0, 0, 1, 2, 2, 2, 3, 3, 4})) {
-            case 0: Line("store Probe int " + std::to_string(nextProbe_++)); break;
-            case 1: Line("store ProbeText text \"probe " + std::to_string(nextProbe_++) + "\""); break;
-            case 2: Line("press " + Pick(kButtons)); break;
-            case 3: Line("call MainUI.OnButtonClick " + Pick(kDispatch)); break;
-            case 4: Settings(); break;
+            case 0:
+                Line("store Probe int " + std::to_string(nextProbe_++));
+                break;
+            case 1:
+                Line("store ProbeText text \"probe " + std::to_string(nextProbe_++) + "\"");
+                break;
+            case 2:
+                Line("press " + Pick(kButtons));
+                break;
+            case 3:
+                Line("call MainUI.OnButtonClick " + Pick(kDispatch));
+                break;
+            case 4:
+                Settings();
+                break;
         }
     }
     void Settings() {
@@ -115,15 +125,32 @@ private:
     }
     int Pick(std::initializer_list<int> from) { return Pick(std::vector<int>(from)); }
 
-    inline static const std::vector<std::string> kButtons = {
-        "OnMainPlayButton", "TruckNext",       "TruckPrev",        "OnBuyTruck",         "TruckScrPlayButton",
-        "TrailerNext",      "TrailerPrev",     "OnBuyTrailer",     "TrailerScrPlayButton", "OnBackButtonT",
-        "OnBackButtonTruck", "OnSetting",      "OnSoundOn",        "OnSoundOff",         "FogOn",
-        "FogOff",           "OnDayNightSystemOn", "OnDayNightSystemOff", "OnBackFromSetting", "OnFreeCoinsClick"};
+    inline static const std::vector<std::string> kButtons = {"OnMainPlayButton",
+                                                             "TruckNext",
+                                                             "TruckPrev",
+                                                             "OnBuyTruck",
+                                                             "TruckScrPlayButton",
+                                                             "TrailerNext",
+                                                             "TrailerPrev",
+                                                             "OnBuyTrailer",
+                                                             "TrailerScrPlayButton",
+                                                             "OnBackButtonT",
+                                                             "OnBackButtonTruck",
+                                                             "OnSetting",
+                                                             "OnSoundOn",
+                                                             "OnSoundOff",
+                                                             "FogOn",
+                                                             "FogOff",
+                                                             "OnDayNightSystemOn",
+                                                             "OnDayNightSystemOff",
+                                                             "OnBackFromSetting",
+                                                             "OnFreeCoinsClick"};
     inline static const std::vector<std::string> kDispatch = {
-        "OnMainPlayButton", "OnBuyTruck", "TruckScrPlayButton", "OnBuyTrailer", "TrailerScrPlayButton",
-        "OnBackButtonT",    "OnSoundOn",  "OnSoundOff",         "FogOn",        "FogOff",
-        "OnDayNightSystemOn", "OnDayNightSystemOff", "OnFreeCoinsClick", "OnBackButtonTruck"};
+        "OnMainPlayButton", "OnBuyTruck",           "TruckScrPlayButton",
+        "OnBuyTrailer",     "TrailerScrPlayButton", "OnBackButtonT",
+        "OnSoundOn",        "OnSoundOff",           "FogOn",
+        "FogOff",           "OnDayNightSystemOn",   "OnDayNightSystemOff",
+        "OnFreeCoinsClick", "OnBackButtonTruck"};
 
     std::mt19937_64& rng_;
     long long& nextProbe_;
@@ -147,7 +174,8 @@ void ReadEvents(const std::vector<std::string>& lines, KilledRun& run) {
         if (frame) run.lastFrame = std::max(run.lastFrame, frame->Integer());
         const JsonNode* ev = node->Find("ev");
         if (!ev || ev->Text() != "store") continue;
-        run.writes.push_back({frame ? frame->Integer() : 0, node->Find("key")->Text(), node->Find("value")->raw});
+        run.writes.push_back(
+            {frame ? frame->Integer() : 0, node->Find("key")->Text(), node->Find("value")->raw});
     }
 }
 
@@ -182,7 +210,8 @@ KilledRun PlayAndKill(const fs::path& dir, const Scenario& scenario, bool freshS
     run.writes = scenario.writesBeforeStart;
     const bool early = std::uniform_int_distribution<int>(0, 9)(rng) < (freshStore ? 5 : 1);
     const int earlyMicros = freshStore ? 8000 : 30000;
-    const auto earlyDelay = std::chrono::microseconds(std::uniform_int_distribution<int>(0, earlyMicros)(rng));
+    const auto earlyDelay =
+        std::chrono::microseconds(std::uniform_int_distribution<int>(0, earlyMicros)(rng));
     const long long killFrame = std::uniform_int_distribution<long long>(0, scenario.frames)(rng);
     const auto afterFrame = std::chrono::microseconds(std::uniform_int_distribution<int>(0, 300)(rng));
 
@@ -192,7 +221,8 @@ KilledRun PlayAndKill(const fs::path& dir, const Scenario& scenario, bool freshS
     std::vector<std::string> lines;
     bool open = true;
     if (early) {
-        while (open && std::chrono::steady_clock::now() - started < earlyDelay) open = game.ReadLines(lines, 0);
+        while (open && std::chrono::steady_clock::now() - started < earlyDelay)
+            open = game.ReadLines(lines, 0);
     } else {
         long long seen = -1;
         for (size_t read = 0; open && seen < killFrame;) {
@@ -283,9 +313,10 @@ std::string CheckSurvivors(const StoreMap& before, const KilledRun& run, const S
         state[run.writes[i].key] = run.writes[i].value;
         if (state == found) return {};
     }
-    return "the store is not the earlier store with the first " + std::to_string(owed) + " (or more) of the " +
-           std::to_string(run.writes.size()) + " writes of the run (last frame printed " +
-           std::to_string(run.lastFrame) + "):\n" + Describe(owedState, found);
+    return "the store is not the earlier store with the first " + std::to_string(owed) +
+           " (or more) of the " + std::to_string(run.writes.size()) +
+           " writes of the run (last frame printed " + std::to_string(run.lastFrame) + "):\n" +
+           Describe(owedState, found);
 }
 
 int FromEnvironment(const char* name, int fallback) {
@@ -297,7 +328,8 @@ TEST(CrashSafety, AKilledGameLosesNothingWrittenAFrameBeforeTheKillAndInventsNot
     const int trials = FromEnvironment("HAULAGE_CRASH_TRIALS", 20);
     const int seed = FromEnvironment("HAULAGE_CRASH_SEED", 1);
     std::mt19937_64 rng(static_cast<uint64_t>(seed));
-    const fs::path root = fs::temp_directory_path() / ("haulage-crash-" + Hex(rng()) + "-" + std::to_string(getpid()));
+    const fs::path root =
+        fs::temp_directory_path() / ("haulage-crash-" + Hex(rng()) + "-" + std::to_string(getpid()));
     int losses = 0, killed = 0;
     long long nextProbe = 1;
     StoreMap before;

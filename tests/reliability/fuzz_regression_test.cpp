@@ -22,10 +22,12 @@ struct FuzzTarget {
     std::function<std::string(std::string_view)> entry;
 };
 
-void PrintTo(const FuzzTarget& target, std::ostream* out) { *out << target.name; }
+void PrintTo(const FuzzTarget& target, std::ostream* out) {
+    *out << target.name;
+}
 
 const FuzzTarget kTargets[] = {
-    {"scenario", fuzz::Scenario}, {"config", fuzz::Config},     {"level", fuzz::Level},
+    {"scenario", fuzz::Scenario}, {"config", fuzz::Config},   {"level", fuzz::Level},
     {"vehicles", fuzz::Vehicles}, {"store", fuzz::StoreFile},
 };
 
@@ -35,7 +37,8 @@ std::vector<fs::path> InputsOf(const std::string& target) {
         const fs::path dir = fs::path(HAULAGE_SOURCE_DIR) / folder / target;
         if (!fs::is_directory(dir)) continue;
         for (const auto& entry : fs::directory_iterator(dir))
-            if (entry.is_regular_file() && entry.path().filename() != "README.md") inputs.push_back(entry.path());
+            if (entry.is_regular_file() && entry.path().filename() != "README.md")
+                inputs.push_back(entry.path());
     }
     std::sort(inputs.begin(), inputs.end());
     return inputs;

@@ -38,7 +38,7 @@ inline const JsonNode* JsonNode::Find(std::string_view key) const {
 }
 
 class JsonReader {
-public:
+  public:
     // The value of one whole line; nothing when the line is not one JSON value (a line cut by a kill).
     static std::optional<JsonNode> Parse(std::string_view text) {
         JsonReader reader(text);
@@ -49,7 +49,7 @@ public:
         return node;
     }
 
-private:
+  private:
     static constexpr int kMaxDepth = 64;
     explicit JsonReader(std::string_view text) : text_(text) {}
 
@@ -120,13 +120,23 @@ private:
         SkipSpace();
         if (at_ >= text_.size()) return false;
         switch (text_[at_]) {
-            case '{': ++at_; return Object(out, depth);
-            case '[': ++at_; return Array(out, depth);
-            case '"': out.kind = JsonNode::Kind::Text; return String(out.raw);
-            case 't': return Word("true", JsonNode::Kind::Bool, out);
-            case 'f': return Word("false", JsonNode::Kind::Bool, out);
-            case 'n': return Word("null", JsonNode::Kind::Null, out);
-            default: return Number(out);
+            case '{':
+                ++at_;
+                return Object(out, depth);
+            case '[':
+                ++at_;
+                return Array(out, depth);
+            case '"':
+                out.kind = JsonNode::Kind::Text;
+                return String(out.raw);
+            case 't':
+                return Word("true", JsonNode::Kind::Bool, out);
+            case 'f':
+                return Word("false", JsonNode::Kind::Bool, out);
+            case 'n':
+                return Word("null", JsonNode::Kind::Null, out);
+            default:
+                return Number(out);
         }
     }
 

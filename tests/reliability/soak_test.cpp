@@ -35,7 +35,9 @@ struct BrokenStore {
     const char* complaint;
 };
 
-void PrintTo(const BrokenStore& store, std::ostream* out) { *out << store.key << " = " << store.value; }
+void PrintTo(const BrokenStore& store, std::ostream* out) {
+    *out << store.key << " = " << store.value;
+}
 
 class SoakOnABrokenStore : public ::testing::TestWithParam<BrokenStore> {};
 
@@ -62,7 +64,8 @@ TEST_P(SoakOnABrokenStore, FailsAndSaysWhatBrokeAndHowToReplayIt) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, SoakOnABrokenStore,
                          ::testing::Values(BrokenStore{"TotalMoney", -5, "balance is negative: -5"},
-                                           BrokenStore{"LevelCompleteT", 40, "\"LevelCompleteT\" is 40, outside 0 to 15"}));
+                                           BrokenStore{"LevelCompleteT", 40,
+                                                       "\"LevelCompleteT\" is 40, outside 0 to 15"}));
 
 }  // namespace
 }  // namespace hg::reliability

@@ -5,12 +5,12 @@
 #include <istream>
 #include <ostream>
 
-#include "app/game.h"
 #include "app/automation/recorder.h"
 #include "app/automation/snapshot.h"
+#include "app/game.h"
 #include "platform/physics/physics.h"
-#include "platform/scene/ui.h"
 #include "platform/physics/vehicle.h"
+#include "platform/scene/ui.h"
 
 namespace hg {
 

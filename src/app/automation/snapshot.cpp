@@ -4,10 +4,10 @@
 
 #include "ads/ads_manager.h"
 #include "app/automation/vehicle_snapshot.h"
-#include "platform/scene/audio.h"
 #include "platform/core/engine.h"
 #include "platform/core/json.h"
 #include "platform/physics/physics.h"
+#include "platform/scene/audio.h"
 #include "platform/scene/render.h"
 #include "platform/scene/ui.h"
 #include "progress/run_state.h"

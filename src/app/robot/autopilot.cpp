@@ -32,10 +32,18 @@ constexpr float kLastMetresBack = 0.7f;
 // The most forward pull it lets the load feel (m/s^2) before it eases off the throttle.
 constexpr float kMaxPull = 1.4f;
 
-Vec2 Flat(Vec3 v) { return {v.x, v.z}; }
-Vec2 Add(Vec2 a, Vec2 b, float s = 1) { return {a.x + b.x * s, a.y + b.y * s}; }
-Vec2 Sub(Vec2 a, Vec2 b) { return {a.x - b.x, a.y - b.y}; }
-float Dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
+Vec2 Flat(Vec3 v) {
+    return {v.x, v.z};
+}
+Vec2 Add(Vec2 a, Vec2 b, float s = 1) {
+    return {a.x + b.x * s, a.y + b.y * s};
+}
+Vec2 Sub(Vec2 a, Vec2 b) {
+    return {a.x - b.x, a.y - b.y};
+}
+float Dot(Vec2 a, Vec2 b) {
+    return a.x * b.x + a.y * b.y;
+}
 
 std::string Seconds(double t) {
     char buf[32];
@@ -54,13 +62,20 @@ Vec2 ChildPoint(const GameObject& owner, const char* name) {
 
 const char* StageName(Autopilot::Stage stage) {
     switch (stage) {
-        case Autopilot::Stage::Starting: return "starting";
-        case Autopilot::Stage::ToTrailer: return "driving to the trailer";
-        case Autopilot::Stage::Reversing: return "reversing onto the trailer";
-        case Autopilot::Stage::Hauling: return "hauling along the route";
-        case Autopilot::Stage::Parking: return "parking";
-        case Autopilot::Stage::Won: return "won";
-        case Autopilot::Stage::Lost: return "lost";
+        case Autopilot::Stage::Starting:
+            return "starting";
+        case Autopilot::Stage::ToTrailer:
+            return "driving to the trailer";
+        case Autopilot::Stage::Reversing:
+            return "reversing onto the trailer";
+        case Autopilot::Stage::Hauling:
+            return "hauling along the route";
+        case Autopilot::Stage::Parking:
+            return "parking";
+        case Autopilot::Stage::Won:
+            return "won";
+        case Autopilot::Stage::Lost:
+            return "lost";
     }
     return "";
 }
@@ -122,7 +137,8 @@ bool Autopilot::Look(Engine& engine, Sight& s) const {
     // A game-over zone that has fired is switched off: the notice came from a zone, not the load.
     if (s.lossShown)
         for (GameObject* zone : engine.FindGameObjectsWithTag("GameOver"))
-            if (const BoxCollider* box = zone->GetComponent<BoxCollider>(); box && !box->enabled()) s.zoneEntered = true;
+            if (const BoxCollider* box = zone->GetComponent<BoxCollider>(); box && !box->enabled())
+                s.zoneEntered = true;
     return true;
 }
 
@@ -139,12 +155,23 @@ void Autopilot::Drive(Engine& engine) {
     accel_ += (((s.speed - lastSpeed_) / s.dt) - accel_) * 0.15f;
     lastSpeed_ = s.speed;
     switch (stage_) {
-        case Stage::Starting: Begin(s); break;
-        case Stage::ToTrailer: ToTrailer(s); break;
-        case Stage::Reversing: Reverse(s); break;
-        case Stage::Hauling: Haul(s); break;
-        case Stage::Parking: Park(s); break;
-        default: break;
+        case Stage::Starting:
+            Begin(s);
+            break;
+        case Stage::ToTrailer:
+            ToTrailer(s);
+            break;
+        case Stage::Reversing:
+            Reverse(s);
+            break;
+        case Stage::Hauling:
+            Haul(s);
+            break;
+        case Stage::Parking:
+            Park(s);
+            break;
+        default:
+            break;
     }
 }
 
@@ -202,7 +229,8 @@ void Autopilot::StartRetry(const Sight& s) {
         return;
     }
     const float d = style.stagingDistance;
-    path_ = DrivePath({s.position, Add(kingpin_, trailerAxis_, d - 8), Add(kingpin_, trailerAxis_, d + 30)}, 2);
+    path_ =
+        DrivePath({s.position, Add(kingpin_, trailerAxis_, d - 8), Add(kingpin_, trailerAxis_, d + 30)}, 2);
     along_ = 0;
     stopAt_ = path_.Project(Add(kingpin_, trailerAxis_, d), 0, path_.length());
     stage_ = Stage::ToTrailer;
@@ -299,7 +327,8 @@ bool Autopilot::InParkingZone(Vec2 p, float margin) const {
     const float yaw = z.yawDeg * kDegToRad;
     const Vec2 ahead{std::sin(yaw), std::cos(yaw)}, right{std::cos(yaw), -std::sin(yaw)};
     const Vec2 d = Sub(p, {z.center.x, z.center.z});
-    return std::fabs(Dot(d, right)) < z.size.x * 0.5f - margin && std::fabs(Dot(d, ahead)) < z.size.z * 0.5f - margin;
+    return std::fabs(Dot(d, right)) < z.size.x * 0.5f - margin &&
+           std::fabs(Dot(d, ahead)) < z.size.z * 0.5f - margin;
 }
 
 // Pure pursuit from the rear axle: the arc through the point a little way along the path.
@@ -310,7 +339,8 @@ float Autopilot::SteerForward(const Sight& s, const DrivePath& path, float along
     const Vec2 aim = path.PointAt(rearAlong + look);
     const float alpha = TurnAngle(s.forward, Sub(aim, s.rearAxle));
     const float wheel = std::atan(2 * s.wheelbase * std::sin(alpha) / look);
-    const float lock = std::min(s.maxSteer, std::atan(s.wheelbase * kLockPull / std::max(speed * speed, 1e-3f)));
+    const float lock =
+        std::min(s.maxSteer, std::atan(s.wheelbase * kLockPull / std::max(speed * speed, 1e-3f)));
     return std::clamp(wheel / lock, -1.0f, 1.0f);
 }
 
@@ -322,7 +352,8 @@ float Autopilot::SteerBackward(const Sight& s, const DrivePath& path, float alon
     const Vec2 backward{-s.forward.x, -s.forward.y};
     const float alpha = TurnAngle(backward, Sub(aim, s.rearAxle));
     const float wheel = std::atan(2 * s.wheelbase * std::sin(alpha) / look);
-    const float lock = std::min(s.maxSteer, std::atan(s.wheelbase * kLockPull / std::max(speed * speed, 1e-3f)));
+    const float lock =
+        std::min(s.maxSteer, std::atan(s.wheelbase * kLockPull / std::max(speed * speed, 1e-3f)));
     return std::clamp(-wheel / lock, -1.0f, 1.0f);
 }
 

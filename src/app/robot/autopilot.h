@@ -8,8 +8,8 @@
 #include <string>
 
 #include "app/robot/autopilot_path.h"
-#include "platform/data/level_data.h"
 #include "platform/core/math.h"
+#include "platform/data/level_data.h"
 
 namespace hg {
 
@@ -18,7 +18,7 @@ class GameObject;
 class VehicleController;
 
 class Autopilot {
-public:
+  public:
     enum class Stage { Starting, ToTrailer, Reversing, Hauling, Parking, Won, Lost };
 
     explicit Autopilot(LevelData level);
@@ -41,16 +41,16 @@ public:
 
     // How it drives; the defaults keep a load on the trailer.
     struct Style {
-        float cruise = 12.5f;         // m/s on open road with the trailer (45 km/h)
-        float cruiseAlone = 9.0f;     // m/s before the trailer is hitched
-        float lateral = 2.0f;         // m/s^2 sideways in bends
-        float braking = 0.8f;         // m/s^2 when slowing down ahead of time
-        float reverse = 1.4f;         // m/s backing onto the trailer
+        float cruise = 12.5f;           // m/s on open road with the trailer (45 km/h)
+        float cruiseAlone = 9.0f;       // m/s before the trailer is hitched
+        float lateral = 2.0f;           // m/s^2 sideways in bends
+        float braking = 0.8f;           // m/s^2 when slowing down ahead of time
+        float reverse = 1.4f;           // m/s backing onto the trailer
         float stagingDistance = 32.0f;  // m from the kingpin to where it stops to reverse
     };
     Style style;
 
-private:
+  private:
     struct Sight;  // what the driver sees this frame
     bool Look(Engine& engine, Sight& sight) const;
     void Tell(const std::string& sentence) const;

@@ -29,7 +29,9 @@ std::vector<Vec2> RoundCorners(const std::vector<Vec2>& in) {
 
 }  // namespace
 
-float Length(Vec2 v) { return std::hypot(v.x, v.y); }
+float Length(Vec2 v) {
+    return std::hypot(v.x, v.y);
+}
 
 Vec2 Normalized(Vec2 v) {
     float l = Length(v);
@@ -46,7 +48,8 @@ float TurnAngle(Vec2 from, Vec2 to) {
 DrivePath::DrivePath(const std::vector<Vec2>& input, int rounding) {
     std::vector<Vec2> corners;
     for (Vec2 p : input)
-        if (corners.empty() || Length({p.x - corners.back().x, p.y - corners.back().y}) > 0.05f) corners.push_back(p);
+        if (corners.empty() || Length({p.x - corners.back().x, p.y - corners.back().y}) > 0.05f)
+            corners.push_back(p);
     if (corners.size() < 2) return;
     for (int i = 0; i < rounding; ++i) corners = RoundCorners(corners);
     points_.push_back(corners.front());
@@ -87,7 +90,8 @@ Vec2 DrivePath::PointAt(float s) const {
     size_t i = IndexAt(s);
     float seg = arc_[i + 1] - arc_[i];
     float t = seg > 1e-6f ? (s - arc_[i]) / seg : 0.0f;
-    return {points_[i].x + (points_[i + 1].x - points_[i].x) * t, points_[i].y + (points_[i + 1].y - points_[i].y) * t};
+    return {points_[i].x + (points_[i + 1].x - points_[i].x) * t,
+            points_[i].y + (points_[i + 1].y - points_[i].y) * t};
 }
 
 Vec2 DrivePath::DirectionAt(float s) const {

@@ -9,7 +9,7 @@
 namespace hg {
 
 class DrivePath {
-public:
+  public:
     DrivePath() = default;
     // `points` in travel order; corners are rounded off a little. Fewer than two points give an
     // empty path.
@@ -34,7 +34,7 @@ public:
     // Bend of the path near `s` (1/m, unsigned), measured over a few metres either side.
     float Curvature(float s) const;
 
-private:
+  private:
     size_t IndexAt(float s) const;
     float MeasureCurvature(float s) const;
     std::vector<Vec2> points_;

@@ -46,14 +46,17 @@ void CountCargo(Engine& engine, AutopilotResult& result) {
     for (OnFall* watched : engine.FindObjectsOfType<OnFall>()) {
         ++result.cargoTotal;
         if (!bed) continue;
-        const Vec3 local = trailer->transform().InverseTransformPoint(watched->transform().position()) - bed->center;
-        if (std::fabs(local.x) < bed->size.x * 0.5f && std::fabs(local.z) < bed->size.z * 0.5f && local.y > 0.0f &&
-            local.y < 4.0f)
+        const Vec3 local =
+            trailer->transform().InverseTransformPoint(watched->transform().position()) - bed->center;
+        if (std::fabs(local.x) < bed->size.x * 0.5f && std::fabs(local.z) < bed->size.z * 0.5f &&
+            local.y > 0.0f && local.y < 4.0f)
             ++result.cargoAboard;
     }
 }
 
-LevelData LevelFor(int number) { return LoadLevelFile(LevelFilePath(number), number).level; }
+LevelData LevelFor(int number) {
+    return LoadLevelFile(LevelFilePath(number), number).level;
+}
 
 void PrepareRun(const AutopilotRunOptions& o) {
     RunState::LevelToPlay = o.level;
@@ -102,7 +105,8 @@ AutopilotResult PlayLevelWithAutopilot(const AutopilotRunOptions& o, std::ostrea
     r.hitchAttempts = pilot.hitchAttempts();
     CountCargo(engine, r);
     if (GameObject* trailer = engine.FindWithTag("Trailer"))
-        if (const TrailerController* tc = trailer->GetComponent<TrailerController>()) r.hitchedAtEnd = tc->hitched();
+        if (const TrailerController* tc = trailer->GetComponent<TrailerController>())
+            r.hitchedAtEnd = tc->hitched();
     if (!r.won) {
         r.why = pilot.stage() == Autopilot::Stage::Lost
                     ? pilot.lossReason()
@@ -115,7 +119,8 @@ AutopilotResult PlayLevelWithAutopilot(const AutopilotRunOptions& o, std::ostrea
     return r;
 }
 
-int RunAutopilotDemo(const AutopilotRunOptions& o, bool headless, std::ostream& out, const DesktopOptions& window) {
+int RunAutopilotDemo(const AutopilotRunOptions& o, bool headless, std::ostream& out,
+                     const DesktopOptions& window) {
     if (headless || !DesktopAvailable()) {
         if (!headless) out << "no window here: the autopilot plays level " << o.level << " headless\n";
         return PlayLevelWithAutopilot(o, &out).won ? 0 : 1;
@@ -155,8 +160,8 @@ int RunAutopilotDemo(const AutopilotRunOptions& o, bool headless, std::ostream& 
     if (pilot.stage() == Autopilot::Stage::Won) return 0;
     std::string why = pilot.lossReason();
     if (pilot.stage() != Autopilot::Stage::Lost)
-        why = (outOfTime ? "out of time after " + Seconds(limit) : std::string("the window was closed")) + " while " +
-              StageName(pilot.stage());
+        why = (outOfTime ? "out of time after " + Seconds(limit) : std::string("the window was closed")) +
+              " while " + StageName(pilot.stage());
     out << prefix << "not won (" << why << ")\n";
     return 1;
 }

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <ostream>
 
-#include "app/game.h"
 #include "app/automation/scenario.h"
+#include "app/game.h"
 #include "platform/core/engine.h"
 
 namespace hg {

@@ -20,8 +20,8 @@
 #include "platform/ads/simulated_ads.h"
 #include "platform/core/engine.h"
 #include "platform/core/scripting.h"
-#include "platform/scene/ui.h"
 #include "platform/physics/vehicle.h"
+#include "platform/scene/ui.h"
 #include "progress/run_state.h"
 
 namespace hg {
@@ -77,7 +77,7 @@ std::string StoreDifference(const StoreContents& left, const StoreContents& open
 
 // Watches the game's events: screen loads, and the store's own complaints.
 class SoakEvents : public EventSink {
-public:
+  public:
     void OnEvent(std::string_view ev, const std::string& fields) override {
         if (ev == "scene") {
             ++screensLoaded;
@@ -93,7 +93,7 @@ public:
 };
 
 class Soak {
-public:
+  public:
     explicit Soak(const SoakOptions& options)
         : options_(options),
           rng_(options.seed),
@@ -117,7 +117,7 @@ public:
         return report_;
     }
 
-private:
+  private:
     // --- the app's starts and ends
 
     void PrepareStorePath() {
@@ -239,19 +239,20 @@ private:
         if (!Call("MainUI", "OnSelectLevel", {int64_t{level}})) return;
         const bool open = level <= cleared + 1;
         if (open && RunState::LevelToPlay != level)
-            Fail("level " + std::to_string(level) + " is open (\"LevelCompleteT\" " + std::to_string(cleared) +
-                 ") but choosing it did not take it");
+            Fail("level " + std::to_string(level) + " is open (\"LevelCompleteT\" " +
+                 std::to_string(cleared) + ") but choosing it did not take it");
         if (!open && RunState::LevelToPlay != before)
-            Fail("level " + std::to_string(level) + " is locked (\"LevelCompleteT\" " + std::to_string(cleared) +
-                 ") but choosing it took it");
+            Fail("level " + std::to_string(level) + " is locked (\"LevelCompleteT\" " +
+                 std::to_string(cleared) + ") but choosing it took it");
     }
 
     void ChangeAdvertising() {
         if (!Chance(0.1)) return;
         SimulatedAds* ads = SimulatedAdsFor(game_->engine());
         if (!ads) return;
-        constexpr AdOffer kOffers[] = {AdOffer::PrimaryInterstitial, AdOffer::PrimaryRewarded, AdOffer::VideoDefault,
-                                       AdOffer::VideoRewarded, AdOffer::CachedInterstitial};
+        constexpr AdOffer kOffers[] = {AdOffer::PrimaryInterstitial, AdOffer::PrimaryRewarded,
+                                       AdOffer::VideoDefault, AdOffer::VideoRewarded,
+                                       AdOffer::CachedInterstitial};
         ads->SetFill(kOffers[Uniform(0, 4)], Chance(0.7));
         ads->SetVideoResult(static_cast<ShowResult>(Uniform(0, 2)));
         ads->SetPrimaryReward(Chance(0.8));
@@ -288,7 +289,8 @@ private:
 
     void CheckInvariants() {
         ProgressStore& store = game_->engine().store();
-        if (RunState::TotalMoney < 0) Fail("the balance is negative: " + std::to_string(RunState::TotalMoney));
+        if (RunState::TotalMoney < 0)
+            Fail("the balance is negative: " + std::to_string(RunState::TotalMoney));
         if (store.GetInt("TotalMoney") < 0)
             Fail("the stored balance is negative: " + std::to_string(store.GetInt("TotalMoney")));
         const int32_t cleared = store.GetInt("LevelCompleteT");
@@ -308,7 +310,8 @@ private:
             }
             const bool open = level <= cleared + 1;
             if (picture->enabled == open)
-                Fail("level " + std::to_string(level) + (open ? " is open but shows a lock" : " is locked but shows none") +
+                Fail("level " + std::to_string(level) +
+                     (open ? " is open but shows a lock" : " is locked but shows none") +
                      " (\"LevelCompleteT\" " + std::to_string(cleared) + ")");
         }
     }
@@ -338,9 +341,9 @@ private:
     void ReportProgress() {
         const uint64_t every = Frames(kProgressEverySeconds);
         if (!options_.progress || every == 0 || frames_ % every != 0) return;
-        *options_.progress << "soak: " << static_cast<double>(frames_) / options_.fps << " of " << options_.seconds
-                           << " simulated seconds, " << report_.appStarts << " app starts, " << events_.levelsEntered
-                           << " levels entered" << std::endl;
+        *options_.progress << "soak: " << static_cast<double>(frames_) / options_.fps << " of "
+                           << options_.seconds << " simulated seconds, " << report_.appStarts
+                           << " app starts, " << events_.levelsEntered << " levels entered" << std::endl;
     }
 
     void Fail(std::string what) {
@@ -350,13 +353,16 @@ private:
         out << "at frame " << frames_ << " (" << static_cast<double>(frames_) / options_.fps
             << " simulated seconds, app start " << report_.appStarts;
         if (game_) out << ", screen " << game_->engine().sceneName();
-        out << "): " << what << "\nreplay: " << SoakReplayCommand(options_) << "\nstore: " << report_.storePath;
+        out << "): " << what << "\nreplay: " << SoakReplayCommand(options_)
+            << "\nstore: " << report_.storePath;
         report_.failure = out.str();
     }
 
     // --- randomness
 
-    uint64_t Frames(double seconds) const { return static_cast<uint64_t>(std::llround(seconds * options_.fps)); }
+    uint64_t Frames(double seconds) const {
+        return static_cast<uint64_t>(std::llround(seconds * options_.fps));
+    }
     double Between(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng_); }
     int32_t Uniform(int32_t lo, int32_t hi) { return std::uniform_int_distribution<int32_t>(lo, hi)(rng_); }
     bool Chance(double p) { return Between(0.0, 1.0) < p; }
@@ -382,8 +388,9 @@ private:
 std::string SoakReport::Summary() const {
     std::ostringstream out;
     out << (ok ? "soak passed: " : "soak FAILED: ") << simulatedSeconds << " simulated seconds (" << frames
-        << " frames) in " << wallSeconds << " s of wall time; " << appStarts << " app starts, " << levelsEntered
-        << " levels entered, " << levelsWon << " won, " << levelsLost << " lost, " << presses << " taps";
+        << " frames) in " << wallSeconds << " s of wall time; " << appStarts << " app starts, "
+        << levelsEntered << " levels entered, " << levelsWon << " won, " << levelsLost << " lost, " << presses
+        << " taps";
     if (heapAtWarmUp >= 0 && heapHighestAfter >= 0)
         out << "; heap in the settled menu " << heapAtWarmUp / 1024 << " KiB after the warm-up, at most "
             << heapHighestAfter / 1024 << " KiB later (" << (heapHighestAfter - heapAtWarmUp) / 1024
@@ -406,8 +413,8 @@ std::string SoakReplayCommand(const SoakOptions& options) {
 }
 
 int RunSoakAndReport(const SoakOptions& options, std::ostream& out) {
-    out << "soak: seed " << options.seed << ", " << options.seconds << " simulated seconds (replay: "
-        << SoakReplayCommand(options) << ")" << std::endl;
+    out << "soak: seed " << options.seed << ", " << options.seconds
+        << " simulated seconds (replay: " << SoakReplayCommand(options) << ")" << std::endl;
     const SoakReport report = RunSoak(options);
     out << report.Summary() << std::endl;
     return report.ok ? 0 : 1;

@@ -13,7 +13,7 @@ class Collider2D;
 struct Collision;
 
 class Behaviour : public Component {
-public:
+  public:
     // Which per-frame moments a behaviour takes part in; scripts with no per-frame work opt out.
     enum Moments : unsigned { kNone = 0, kUpdate = 1, kLateUpdate = 2, kFixedUpdate = 4, kAll = 7 };
 
@@ -51,13 +51,13 @@ public:
     bool isActiveAndEnabled() const { return enabled_ && hierarchyActive_; }
     unsigned moments() const { return moments_; }
 
-protected:
+  protected:
     explicit Behaviour(unsigned moments = kAll) : moments_(moments) {}
 
-protected:
+  protected:
     void OnActiveChanged(bool activeInHierarchy) override { SetHierarchyActive(activeInHierarchy); }
 
-private:
+  private:
     friend class Engine;
     // Everything the frame loop tests lives in the behaviour itself, next to its vtable pointer.
     // One flag, kept up to date, so the frame loop tests a single byte per behaviour.

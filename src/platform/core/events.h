@@ -8,7 +8,7 @@
 namespace hg {
 
 class EventSink {
-public:
+  public:
     virtual ~EventSink() = default;
     // `fields` is the event's own fields as a JSON object body without braces, e.g. "\"name\":\"x\"".
     virtual void OnEvent(std::string_view ev, const std::string& fields) = 0;
@@ -16,7 +16,7 @@ public:
 
 // Builds the fields of one event in order.
 class EventFields {
-public:
+  public:
     template <class T>
     EventFields& Add(std::string_view key, const T& value) {
         json_.Field(key, value);
@@ -28,7 +28,7 @@ public:
         return s.empty() ? std::string() : s;
     }
 
-private:
+  private:
     Json json_;
 };
 

@@ -47,7 +47,9 @@ Json& Json::Value(bool b) {
     return *this;
 }
 
-Json& Json::Value(int32_t i) { return Value(static_cast<int64_t>(i)); }
+Json& Json::Value(int32_t i) {
+    return Value(static_cast<int64_t>(i));
+}
 
 Json& Json::Value(int64_t i) {
     Separate();
@@ -67,7 +69,9 @@ Json& Json::Value(double d) {
     return *this;
 }
 
-Json& Json::Value(float f) { return Value(static_cast<double>(f)); }
+Json& Json::Value(float f) {
+    return Value(static_cast<double>(f));
+}
 
 Json& Json::Null() {
     Separate();
@@ -97,15 +101,26 @@ std::string Json::Escape(std::string_view text) {
     out.reserve(text.size());
     for (char c : text) {
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (static_cast<unsigned char>(c) < 0x20) {
                     char buf[8];
-                    std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(static_cast<unsigned char>(c)));
+                    std::snprintf(buf, sizeof buf, "\\u%04x",
+                                  static_cast<unsigned>(static_cast<unsigned char>(c)));
                     out += buf;
                 } else {
                     out += c;

@@ -7,7 +7,7 @@
 namespace hg {
 
 class Json {
-public:
+  public:
     Json& Begin() { return Open('{'); }
     Json& End() { return Close('}'); }
     Json& BeginArray() { return Open('['); }
@@ -39,7 +39,7 @@ public:
     static std::string Escape(std::string_view text);
     static std::string Number(double d);
 
-private:
+  private:
     Json& Open(char c);
     Json& Close(char c);
     void Separate();

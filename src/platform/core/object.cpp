@@ -41,7 +41,8 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
     if (Transform* par = parent()) p = par->InverseTransformPoint(world);
     Vec3 unrotated = localRotation_.Inverse() * (p - localPosition_);
     auto safe = [](float v, float s) { return s != 0.0f ? v / s : 0.0f; };
-    return {safe(unrotated.x, localScale_.x), safe(unrotated.y, localScale_.y), safe(unrotated.z, localScale_.z)};
+    return {safe(unrotated.x, localScale_.x), safe(unrotated.y, localScale_.y),
+            safe(unrotated.z, localScale_.z)};
 }
 
 Vec3 Transform::position() const {
@@ -87,11 +88,14 @@ void Transform::LookAt(Vec3 worldTarget, Vec3 worldUp) {
 
 // --- Component
 
-Transform& Component::transform() const { return owner_->transform(); }
+Transform& Component::transform() const {
+    return owner_->transform();
+}
 
 // --- GameObject
 
-GameObject::GameObject(Engine& engine, std::string name) : engine_(engine), name_(std::move(name)), transform_(*this) {}
+GameObject::GameObject(Engine& engine, std::string name)
+    : engine_(engine), name_(std::move(name)), transform_(*this) {}
 
 GameObject::~GameObject() = default;
 

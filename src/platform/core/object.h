@@ -17,7 +17,7 @@ class Json;
 
 // Position, rotation and scale of an object, local to its parent.
 class Transform {
-public:
+  public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
 
     GameObject& gameObject() const { return owner_; }
@@ -49,7 +49,7 @@ public:
     // Bumped on every change made through the setters; the physics layer watches it to notice teleports.
     uint32_t version() const { return version_; }
 
-private:
+  private:
     GameObject& owner_;
     Vec3 localPosition_{};
     Quat localRotation_{};
@@ -59,7 +59,7 @@ private:
 
 // Base of everything that sits on an object: widgets, colliders, lights, behaviour scripts.
 class Component {
-public:
+  public:
     virtual ~Component() = default;
     GameObject& gameObject() const { return *owner_; }
     Transform& transform() const;
@@ -68,11 +68,11 @@ public:
     // Writes the component's fields for `inspect` (only built-in components do).
     virtual void Describe(Json&) const {}
 
-protected:
+  protected:
     // Called when the object becomes active or inactive in the scene.
     virtual void OnActiveChanged(bool /*activeInHierarchy*/) {}
 
-private:
+  private:
     friend class GameObject;
     friend class Engine;
     GameObject* owner_ = nullptr;
@@ -81,7 +81,7 @@ private:
 class Behaviour;
 
 class GameObject : public std::enable_shared_from_this<GameObject> {
-public:
+  public:
     GameObject(Engine& engine, std::string name);
     ~GameObject();
     GameObject(const GameObject&) = delete;
@@ -141,7 +141,7 @@ public:
     // Returns whether a script handled it.
     bool SendRequest(std::string_view request, GameObject* argument = nullptr);
 
-private:
+  private:
     friend class Engine;
     void Attach(std::unique_ptr<Component> comp, std::type_index type);
     void PropagateActive(bool parentActive);
@@ -163,7 +163,7 @@ private:
 
 // A handle to an object that knows when the object is gone. Fields of scripts hold these.
 class ObjRef {
-public:
+  public:
     ObjRef() = default;
     ObjRef(GameObject* o) : raw_(o) {  // NOLINT: implicit on purpose, fields are assigned objects
         if (o) weak_ = o->weak_from_this();
@@ -184,7 +184,7 @@ public:
         return g && g->activeInHierarchy();
     }
 
-private:
+  private:
     std::weak_ptr<GameObject> weak_;
     GameObject* raw_ = nullptr;
 };
@@ -192,7 +192,7 @@ private:
 // A handle to a component of an object.
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(T* c) : comp_(c) {  // NOLINT
         if (c) obj_ = ObjRef(&c->gameObject());
@@ -204,7 +204,7 @@ public:
     T& operator*() const { return *operator->(); }
     GameObject* gameObject() const { return obj_.get(); }
 
-private:
+  private:
     ObjRef obj_;
     T* comp_ = nullptr;
 };

@@ -16,13 +16,15 @@ namespace hg {
 enum class WaitKind { None, NextFrame, GameTime, RealTime };
 
 class Routine {
-public:
+  public:
     struct promise_type {
         WaitKind wait = WaitKind::None;
-        double until = 0;        // clock value at which the wait ends
+        double until = 0;         // clock value at which the wait ends
         uint64_t afterFrame = 0;  // NextFrame: resume in a frame later than this one
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -47,7 +49,7 @@ public:
     Handle Release() { return std::exchange(handle_, {}); }
     bool valid() const { return static_cast<bool>(handle_); }
 
-private:
+  private:
     void Reset() {
         if (handle_) handle_.destroy();
         handle_ = {};
@@ -78,10 +80,16 @@ struct WaitAwaiter {
 };
 
 // Waits this many seconds of game time (stretched by the time scale).
-inline WaitAwaiter WaitGame(double seconds) { return {WaitKind::GameTime, seconds}; }
+inline WaitAwaiter WaitGame(double seconds) {
+    return {WaitKind::GameTime, seconds};
+}
 // Waits this many seconds of real time (the time scale does not stretch it).
-inline WaitAwaiter WaitRealtime(double seconds) { return {WaitKind::RealTime, seconds}; }
+inline WaitAwaiter WaitRealtime(double seconds) {
+    return {WaitKind::RealTime, seconds};
+}
 // Waits until the next frame.
-inline WaitAwaiter NextFrame() { return {WaitKind::NextFrame, 0}; }
+inline WaitAwaiter NextFrame() {
+    return {WaitKind::NextFrame, 0};
+}
 
 }  // namespace hg

@@ -57,10 +57,18 @@ std::string ScriptArgs::Text(size_t i) {
 bool ScriptArgs::Check(std::string_view signature) {
     for (size_t i = 0; i < signature.size(); ++i) {
         switch (signature[i]) {
-            case 'i': Int(i); break;
-            case 'f': Float(i); break;
-            case 'b': Bool(i); break;
-            default: Text(i); break;
+            case 'i':
+                Int(i);
+                break;
+            case 'f':
+                Float(i);
+                break;
+            case 'b':
+                Bool(i);
+                break;
+            default:
+                Text(i);
+                break;
         }
     }
     return error_.empty();

@@ -16,7 +16,7 @@ using ScriptArg = std::variant<int64_t, double, bool, std::string>;
 
 // The arguments of one call; a wrong or missing argument records an error instead of throwing.
 class ScriptArgs {
-public:
+  public:
     explicit ScriptArgs(std::vector<ScriptArg> args) : args_(std::move(args)) {}
     int32_t Int(size_t i);
     float Float(size_t i);
@@ -30,31 +30,30 @@ public:
         if (error_.empty()) error_ = std::move(message);
     }
 
-private:
+  private:
     const ScriptArg* At(size_t i, const char* want);
     std::vector<ScriptArg> args_;
     std::string error_;
 };
 
 class ScriptRegistry {
-public:
+  public:
     using Finder = std::function<Behaviour*(Engine&)>;
     using Operation = std::function<void(Behaviour&, ScriptArgs&)>;
 
     template <class T>
     class TypeBinder {
-    public:
+      public:
         TypeBinder(ScriptRegistry& r, std::string type) : registry_(r), type_(std::move(type)) {}
         // Binds an operation: fn(T&, ScriptArgs&). `signature` has one letter per argument:
         // i integer, f number, b true/false, s text.
         TypeBinder& Op(std::string name, std::string signature, std::function<void(T&, ScriptArgs&)> fn) {
-            registry_.types_[type_].ops[std::move(name)] = {std::move(signature), [fn](Behaviour& b, ScriptArgs& a) {
-                                                                fn(static_cast<T&>(b), a);
-                                                            }};
+            registry_.types_[type_].ops[std::move(name)] = {
+                std::move(signature), [fn](Behaviour& b, ScriptArgs& a) { fn(static_cast<T&>(b), a); }};
             return *this;
         }
 
-    private:
+      private:
         ScriptRegistry& registry_;
         std::string type_;
     };
@@ -66,11 +65,12 @@ public:
     }
 
     // Calls TYPE.OPERATION on the live behaviour of that type. Returns an error message, or empty.
-    std::string Call(Engine& engine, std::string_view type, std::string_view operation, std::vector<ScriptArg> args) const;
+    std::string Call(Engine& engine, std::string_view type, std::string_view operation,
+                     std::vector<ScriptArg> args) const;
 
     static ScriptRegistry& Global();
 
-private:
+  private:
     struct Entry {
         std::string signature;
         Operation fn;

@@ -19,14 +19,14 @@ struct GameConfig {
     std::string InterstitialAdId;
     std::string RewardedVideoId;
     std::string videoadid;
-    int bannerSize = 0;       // 0 Smart, 1 Simple
-    int bannerPosition = 0;   // 0 Top, 1 Bottom
+    int bannerSize = 0;      // 0 Smart, 1 Simple
+    int bannerPosition = 0;  // 0 Top, 1 Bottom
     int bannerSize2 = 0;
     int bannerPosition2 = 0;
 
     // Links.
-    std::string rateUsUrl;        // this game's store page
-    std::string moreGamesUrl;     // the publisher's store page
+    std::string rateUsUrl;     // this game's store page
+    std::string moreGamesUrl;  // the publisher's store page
     std::string privacyPolicyUrl;
     std::vector<CrossPromoTitle> menuCrossPromo;   // the menu's two titles
     std::vector<CrossPromoTitle> levelCrossPromo;  // the level screen's sixteen titles

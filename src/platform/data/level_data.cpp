@@ -1,5 +1,7 @@
 #include "platform/data/level_data.h"
 
+#include <toml++/toml.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -8,8 +10,6 @@
 #include <optional>
 #include <sstream>
 #include <string_view>
-
-#include <toml++/toml.h>
 
 #ifndef HAULAGE_DATA_DIR
 #define HAULAGE_DATA_DIR "data"
@@ -26,7 +26,7 @@ constexpr float kMaxExtent = 4000.0f;
 
 // Reads typed values out of one parsed file; the first fault is kept, with file, line and key.
 class LevelReader {
-public:
+  public:
     LevelReader(std::string source) : source_(std::move(source)) {}
 
     bool failed() const { return !error_.empty(); }
@@ -53,8 +53,8 @@ public:
     }
 
     // A number (integer or float); `fallback` when absent and not required.
-    float Number(const toml::table& t, std::string_view key, std::string_view path, std::optional<float> fallback,
-                 float lo = -kMaxExtent * 4, float hi = kMaxExtent * 4) {
+    float Number(const toml::table& t, std::string_view key, std::string_view path,
+                 std::optional<float> fallback, float lo = -kMaxExtent * 4, float hi = kMaxExtent * 4) {
         const toml::node* n = t.get(key);
         if (!n) {
             if (fallback) return *fallback;
@@ -73,8 +73,8 @@ public:
         return static_cast<float>(*v);
     }
 
-    int Integer(const toml::table& t, std::string_view key, std::string_view path, std::optional<int> fallback, int lo,
-                int hi) {
+    int Integer(const toml::table& t, std::string_view key, std::string_view path,
+                std::optional<int> fallback, int lo, int hi) {
         const toml::node* n = t.get(key);
         if (!n) {
             if (fallback) return *fallback;
@@ -103,7 +103,8 @@ public:
         return n->value<bool>().value_or(fallback);
     }
 
-    std::string Text(const toml::table& t, std::string_view key, std::string_view path, std::string fallback) {
+    std::string Text(const toml::table& t, std::string_view key, std::string_view path,
+                     std::string fallback) {
         const toml::node* n = t.get(key);
         if (!n) return fallback;
         if (!n->is_string()) {
@@ -114,7 +115,8 @@ public:
     }
 
     // An array of `count` numbers.
-    std::vector<float> Numbers(const toml::node* n, const toml::node* near, std::string_view path, size_t count) {
+    std::vector<float> Numbers(const toml::node* n, const toml::node* near, std::string_view path,
+                               size_t count) {
         if (!n) {
             Fail(near, path, "missing key");
             return std::vector<float>(count, 0.0f);
@@ -136,7 +138,8 @@ public:
         return out;
     }
 
-    Vec3 Vector3(const toml::table& t, std::string_view key, std::string_view path, std::optional<Vec3> fallback = {}) {
+    Vec3 Vector3(const toml::table& t, std::string_view key, std::string_view path,
+                 std::optional<Vec3> fallback = {}) {
         const toml::node* n = t.get(key);
         if (!n && fallback) return *fallback;
         std::vector<float> v = Numbers(n, &t, path, 3);
@@ -144,10 +147,12 @@ public:
     }
 
     // A key the level format does not know is a typing error (or a key under the wrong table).
-    void OnlyKeys(const toml::table& t, std::string_view path, std::initializer_list<std::string_view> known) {
+    void OnlyKeys(const toml::table& t, std::string_view path,
+                  std::initializer_list<std::string_view> known) {
         for (const auto& [key, node] : t) {
             if (std::find(known.begin(), known.end(), key.str()) != known.end()) continue;
-            std::string where = path.empty() ? std::string(key.str()) : std::string(path) + "." + std::string(key.str());
+            std::string where =
+                path.empty() ? std::string(key.str()) : std::string(path) + "." + std::string(key.str());
             Fail(&node, where, "unknown key");
             return;
         }
@@ -158,7 +163,7 @@ public:
         return {v[0], v[1]};
     }
 
-private:
+  private:
     static std::string Json(float f) {
         char buf[32];
         std::snprintf(buf, sizeof buf, "%g", static_cast<double>(f));
@@ -171,8 +176,9 @@ private:
 void ReadTerrain(LevelReader& r, const toml::table& root, TerrainSpec& t) {
     const toml::table* tt = r.Table(root, "terrain", "terrain");
     if (!tt) return;
-    r.OnlyKeys(*tt, "terrain", {"size", "resolution", "seed", "hill_height", "hill_wavelength", "base_height", "octaves",
-                                "road_width", "road_hills"});
+    r.OnlyKeys(*tt, "terrain",
+               {"size", "resolution", "seed", "hill_height", "hill_wavelength", "base_height", "octaves",
+                "road_width", "road_hills"});
     Vec2 size = r.Vector2(tt->get("size"), tt, "terrain.size");
     t.sizeX = size.x;
     t.sizeZ = size.y;
@@ -181,7 +187,8 @@ void ReadTerrain(LevelReader& r, const toml::table& root, TerrainSpec& t) {
     t.resolution = r.Integer(*tt, "resolution", "terrain.resolution", std::nullopt, 2, kMaxResolution);
     t.seed = static_cast<uint32_t>(r.Integer(*tt, "seed", "terrain.seed", std::nullopt, 0, INT32_MAX));
     t.hillHeight = r.Number(*tt, "hill_height", "terrain.hill_height", std::nullopt, 0.0f, 200.0f);
-    t.hillWavelength = r.Number(*tt, "hill_wavelength", "terrain.hill_wavelength", std::nullopt, 5.0f, kMaxExtent);
+    t.hillWavelength =
+        r.Number(*tt, "hill_wavelength", "terrain.hill_wavelength", std::nullopt, 5.0f, kMaxExtent);
     t.baseHeight = r.Number(*tt, "base_height", "terrain.base_height", 10.0f, 0.0f, 500.0f);
     t.octaves = r.Integer(*tt, "octaves", "terrain.octaves", 3, 1, 8);
     t.roadWidth = r.Number(*tt, "road_width", "terrain.road_width", 16.0f, 0.0f, 200.0f);
@@ -251,7 +258,8 @@ LevelProp ReadProp(LevelReader& r, const toml::table& t, const std::string& path
     p.kind = r.Text(t, "kind", path + ".kind", "");
     if (p.kind.empty()) r.Fail(&t, path + ".kind", "missing key");
     p.on = r.Text(t, "on", path + ".on", "");
-    if (!p.on.empty() && p.on != "trailer") r.Fail(t.get("on"), path + ".on", "expected \"trailer\" or no key");
+    if (!p.on.empty() && p.on != "trailer")
+        r.Fail(t.get("on"), path + ".on", "expected \"trailer\" or no key");
     p.position = r.Vector3(t, "position", path + ".position");
     p.size = r.Vector3(t, "size", path + ".size", Vec3{1, 1, 1});
     p.yawDeg = r.Number(t, "yaw", path + ".yaw", 0.0f, -360.0f, 360.0f);
@@ -269,7 +277,8 @@ bool Inside(const TerrainSpec& t, Vec3 p) {
 void CheckPlacement(LevelReader& r, const toml::table& root, const LevelData& d) {
     if (r.failed()) return;
     auto check = [&](Vec3 p, std::string_view key) {
-        if (!r.failed() && !Inside(d.terrain, p)) r.Fail(root.get(key.substr(0, key.find('.'))), key, "lies outside the terrain");
+        if (!r.failed() && !Inside(d.terrain, p))
+            r.Fail(root.get(key.substr(0, key.find('.'))), key, "lies outside the terrain");
     };
     check(d.truckStart.position, "truck.position");
     check(d.trailerStart.position, "trailer.position");
@@ -281,7 +290,9 @@ void CheckPlacement(LevelReader& r, const toml::table& root, const LevelData& d)
 LevelData ReadLevel(LevelReader& r, const toml::table& root, int number) {
     LevelData d;
     d.number = number;
-    r.OnlyKeys(root, "", {"title", "terrain", "truck", "trailer", "parking", "game_over", "speed_breaker", "route", "props"});
+    r.OnlyKeys(
+        root, "",
+        {"title", "terrain", "truck", "trailer", "parking", "game_over", "speed_breaker", "route", "props"});
     d.title = r.Text(root, "title", "title", "Level " + std::to_string(number));
     ReadTerrain(r, root, d.terrain);
     ReadPose(r, root, "truck", d.truckStart);
@@ -304,16 +315,21 @@ LevelData ReadLevel(LevelReader& r, const toml::table& root, int number) {
 // --- procedural ground
 
 uint32_t Hash(int32_t x, int32_t z, uint32_t seed) {
-    uint32_t h = static_cast<uint32_t>(x) * 0x8da6b343u ^ static_cast<uint32_t>(z) * 0xd8163841u ^ seed * 0xcb1ab31fu;
+    uint32_t h =
+        static_cast<uint32_t>(x) * 0x8da6b343u ^ static_cast<uint32_t>(z) * 0xd8163841u ^ seed * 0xcb1ab31fu;
     h ^= h >> 13;
     h *= 0x5bd1e995u;
     h ^= h >> 15;
     return h;
 }
 
-float Lattice(int32_t x, int32_t z, uint32_t seed) { return static_cast<float>(Hash(x, z, seed) & 0xffffu) / 65535.0f; }
+float Lattice(int32_t x, int32_t z, uint32_t seed) {
+    return static_cast<float>(Hash(x, z, seed) & 0xffffu) / 65535.0f;
+}
 
-float Smooth(float t) { return t * t * (3.0f - 2.0f * t); }
+float Smooth(float t) {
+    return t * t * (3.0f - 2.0f * t);
+}
 
 // Smooth value noise in 0..1 with one lattice cell per `cell` metres.
 float ValueNoise(float x, float z, float cell, uint32_t seed) {
@@ -354,7 +370,8 @@ LevelLoadResult ParseLevelText(const std::string& text, const std::string& sourc
     try {
         root = toml::parse(text, sourceName);
     } catch (const toml::parse_error& e) {
-        out.error = sourceName + ":" + std::to_string(e.source().begin.line) + ": " + std::string(e.description());
+        out.error =
+            sourceName + ":" + std::to_string(e.source().begin.line) + ": " + std::string(e.description());
         out.level = DefaultLevel(number);
         return out;
     }
@@ -390,7 +407,9 @@ std::string LevelFilePath(int number) {
     return dir + "/levels/" + name;
 }
 
-void SetLevelDataDir(std::string dir) { gLevelDir = std::move(dir); }
+void SetLevelDataDir(std::string dir) {
+    gLevelDir = std::move(dir);
+}
 
 LevelData DefaultLevel(int number) {
     LevelData d;
@@ -409,10 +428,12 @@ LevelData DefaultLevel(int number) {
 
 // Distance from every sample to the route, where it is nearer than `reach` (reach elsewhere): each
 // segment only visits the samples round it, so long routes on large grounds stay cheap.
-std::vector<float> RouteDistances(const TerrainSpec& spec, int res, const std::vector<Vec2>& route, float reach) {
+std::vector<float> RouteDistances(const TerrainSpec& spec, int res, const std::vector<Vec2>& route,
+                                  float reach) {
     std::vector<float> out(static_cast<size_t>(res) * static_cast<size_t>(res), reach);
     if (route.empty()) return out;
-    const float stepX = spec.sizeX / static_cast<float>(res - 1), stepZ = spec.sizeZ / static_cast<float>(res - 1);
+    const float stepX = spec.sizeX / static_cast<float>(res - 1),
+                stepZ = spec.sizeZ / static_cast<float>(res - 1);
     auto column = [&](float x) { return (x + spec.sizeX * 0.5f) / stepX; };
     auto row = [&](float z) { return (z + spec.sizeZ * 0.5f) / stepZ; };
     // A single way point is a segment of no length.
@@ -424,7 +445,8 @@ std::vector<float> RouteDistances(const TerrainSpec& spec, int res, const std::v
         int z1 = std::min(res - 1, static_cast<int>(std::ceil(row(std::max(a.y, b.y) + reach))));
         for (int iz = z0; iz <= z1; ++iz)
             for (int ix = x0; ix <= x1; ++ix) {
-                Vec2 p{-spec.sizeX * 0.5f + stepX * static_cast<float>(ix), -spec.sizeZ * 0.5f + stepZ * static_cast<float>(iz)};
+                Vec2 p{-spec.sizeX * 0.5f + stepX * static_cast<float>(ix),
+                       -spec.sizeZ * 0.5f + stepZ * static_cast<float>(iz)};
                 float& d = out[static_cast<size_t>(iz) * static_cast<size_t>(res) + static_cast<size_t>(ix)];
                 d = std::min(d, DistanceToSegment(p, a, b));
             }
@@ -446,12 +468,14 @@ std::vector<float> BuildTerrainHeights(const TerrainSpec& spec, const std::vecto
         for (int ix = 0; ix < res; ++ix) {
             float x = -spec.sizeX * 0.5f + stepX * static_cast<float>(ix);
             float z = -spec.sizeZ * 0.5f + stepZ * static_cast<float>(iz);
-            float toRoad = toRoute[static_cast<size_t>(iz) * static_cast<size_t>(res) + static_cast<size_t>(ix)];
+            float toRoad =
+                toRoute[static_cast<size_t>(iz) * static_cast<size_t>(res) + static_cast<size_t>(ix)];
             float off = spec.roadWidth > 0
                             ? Smooth(std::clamp((toRoad - halfRoad) / std::max(halfRoad, 1.0f), 0.0f, 1.0f))
                             : 1.0f;
             float keep = spec.roadHills + (1.0f - spec.roadHills) * off;
-            float edge = std::min({x + spec.sizeX * 0.5f, spec.sizeX * 0.5f - x, z + spec.sizeZ * 0.5f, spec.sizeZ * 0.5f - z});
+            float edge = std::min(
+                {x + spec.sizeX * 0.5f, spec.sizeX * 0.5f - x, z + spec.sizeZ * 0.5f, spec.sizeZ * 0.5f - z});
             float rim = kRimHeight * Smooth(std::clamp(1.0f - edge / kRimWidth, 0.0f, 1.0f));
             heights[static_cast<size_t>(iz) * static_cast<size_t>(res) + static_cast<size_t>(ix)] =
                 spec.baseHeight + spec.hillHeight * Hills(spec, x, z) * keep + rim;

@@ -48,7 +48,7 @@ struct LevelProp {
     std::string kind;  // "tree", "rock", "crate", "cone", "house", "sign"
     // "" stands on the ground; "trailer" rides on the trailer's bed, `position` in the trailer's frame.
     std::string on;
-    Vec3 position{};   // y above the ground (or the trailer's bed)
+    Vec3 position{};  // y above the ground (or the trailer's bed)
     Vec3 size{1, 1, 1};
     float yawDeg = 0.0f;
     bool body = false;     // a loose rigid body instead of fixed scenery

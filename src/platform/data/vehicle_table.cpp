@@ -1,10 +1,11 @@
 #include "platform/data/vehicle_table.h"
 
+#include <toml++/toml.h>
+
 #include <cmath>
 #include <fstream>
 #include <optional>
 #include <sstream>
-#include <toml++/toml.h>
 
 #include "platform/core/engine.h"
 
@@ -21,7 +22,7 @@ struct Fault {
 };
 
 class TableReader {
-public:
+  public:
     explicit TableReader(std::string_view source) : source_(source) {}
 
     std::string Where(const toml::node* node, const std::string& key) const {
@@ -34,7 +35,8 @@ public:
 
     const toml::array& List(const toml::table& root, const char* key) const {
         const toml::array* list = root[key].as_array();
-        if (!list || list->empty()) throw Fault{Where(root.get(key), key) + ": needs at least one [[" + key + "]] entry"};
+        if (!list || list->empty())
+            throw Fault{Where(root.get(key), key) + ": needs at least one [[" + key + "]] entry"};
         if (list->size() > kMaxVehicles)
             throw Fault{Where(root.get(key), key) + ": at most " + std::to_string(kMaxVehicles) + " entries"};
         return *list;
@@ -48,7 +50,8 @@ public:
 
     std::string Text(const toml::table& t, const std::string& owner, const char* key) const {
         std::optional<std::string> v = t[key].value<std::string>();
-        if (!v || v->empty()) throw Fault{Where(Near(t, key), owner + "." + key) + ": needs a non-empty text"};
+        if (!v || v->empty())
+            throw Fault{Where(Near(t, key), owner + "." + key) + ": needs a non-empty text"};
         return *v;
     }
 
@@ -63,7 +66,8 @@ public:
         const std::string name = owner + "." + key;
         const toml::array* rgb = t[key].as_array();
         if (!rgb || rgb->size() < 3 || rgb->size() > 4)
-            throw Fault{Where(Near(t, key), name) + ": needs [red, green, blue] or [red, green, blue, alpha]"};
+            throw Fault{Where(Near(t, key), name) +
+                        ": needs [red, green, blue] or [red, green, blue, alpha]"};
         float parts[4] = {0, 0, 0, 1};
         for (size_t i = 0; i < rgb->size(); ++i) {
             std::optional<double> v = (*rgb)[i].value<double>();
@@ -73,7 +77,7 @@ public:
         return {parts[0], parts[1], parts[2], parts[3]};
     }
 
-private:
+  private:
     // The key's own node when it is there, else its table (for the line number).
     static const toml::node* Near(const toml::table& t, const char* key) {
         const toml::node* n = t.get(key);
@@ -110,7 +114,9 @@ VehicleTable ReadTable(const TableReader& r, const toml::table& root) {
 std::optional<VehicleTable> gVehicles;
 std::string gDataDir;
 
-std::string VehicleFilePath() { return (gDataDir.empty() ? std::string(HAULAGE_DATA_DIR) : gDataDir) + "/vehicles.toml"; }
+std::string VehicleFilePath() {
+    return (gDataDir.empty() ? std::string(HAULAGE_DATA_DIR) : gDataDir) + "/vehicles.toml";
+}
 
 }  // namespace
 
@@ -131,7 +137,8 @@ VehicleTable DefaultVehicleTable() {
     return t;
 }
 
-bool ParseVehicleTable(std::string_view text, std::string_view sourceName, VehicleTable& out, std::string& error) {
+bool ParseVehicleTable(std::string_view text, std::string_view sourceName, VehicleTable& out,
+                       std::string& error) {
     const TableReader reader(sourceName);
     try {
         toml::table root = toml::parse(text, sourceName);
@@ -171,7 +178,9 @@ const VehicleTable& Vehicles() {
     return *gVehicles;
 }
 
-void SetVehicles(VehicleTable table) { gVehicles = std::move(table); }
+void SetVehicles(VehicleTable table) {
+    gVehicles = std::move(table);
+}
 
 void SetVehicleDataDir(std::string dir) {
     gDataDir = std::move(dir);

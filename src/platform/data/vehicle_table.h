@@ -35,7 +35,8 @@ VehicleTable DefaultVehicleTable();
 
 // Reads a table from TOML text. On any fault `out` is left as it was and `error` names the source,
 // the line and the key.
-bool ParseVehicleTable(std::string_view text, std::string_view sourceName, VehicleTable& out, std::string& error);
+bool ParseVehicleTable(std::string_view text, std::string_view sourceName, VehicleTable& out,
+                       std::string& error);
 bool LoadVehicleTableFile(const std::string& path, VehicleTable& out, std::string& error);
 
 // The table of this run: read from the data folder on first use; a broken file is reported once on

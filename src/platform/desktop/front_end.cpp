@@ -6,11 +6,11 @@
 #include <cmath>
 
 #include "platform/ads/simulated_ads.h"
-#include "platform/desktop/render/camera_rig.h"
-#include "platform/desktop/front_end_impl.h"
 #include "platform/core/engine.h"
-#include "platform/scene/render.h"
+#include "platform/desktop/front_end_impl.h"
+#include "platform/desktop/render/camera_rig.h"
 #include "platform/physics/vehicle.h"
+#include "platform/scene/render.h"
 #include "platform/scene/visual.h"
 
 namespace hg::desktop {
@@ -56,11 +56,14 @@ bool FrontEnd::Open(const FrontEndOptions& options, std::string& error, std::str
     if (options.presentAds) m.cards = std::make_unique<AdCards>(m.engine, SimulatedAdsFor(m.engine));
     if (options.input) m.OpenControllers();
     // Links open in the player's browser.
-    if (options.input && options.openLinks) SetLinkOpener([](const std::string& url) { SDL_OpenURL(url.c_str()); });
+    if (options.input && options.openLinks)
+        SetLinkOpener([](const std::string& url) { SDL_OpenURL(url.c_str()); });
     return true;
 }
 
-int FrontEnd::drawCalls() const { return impl_->scene.stats().drawCalls; }
+int FrontEnd::drawCalls() const {
+    return impl_->scene.stats().drawCalls;
+}
 
 // --- what is drawn
 
@@ -109,9 +112,11 @@ std::vector<BannerView> FrontEnd::Impl::VisibleBanners(const CanvasMapping& m) c
         if (!b.visible) continue;
         BannerView v;
         v.width = b.size == AdSize::Smart ? m.halfWidth() * 2 : 320.0f;
-        v.top = b.position == AdPosition::Top || b.position == AdPosition::TopLeft || b.position == AdPosition::TopRight;
+        v.top = b.position == AdPosition::Top || b.position == AdPosition::TopLeft ||
+                b.position == AdPosition::TopRight;
         if (b.position == AdPosition::TopLeft) v.x = -m.halfWidth() + v.width * 0.5f;
-        if (b.position == AdPosition::TopRight || b.position == AdPosition::BottomRight) v.x = m.halfWidth() - v.width * 0.5f;
+        if (b.position == AdPosition::TopRight || b.position == AdPosition::BottomRight)
+            v.x = m.halfWidth() - v.width * 0.5f;
         out.push_back(v);
     }
     return out;
@@ -161,7 +166,9 @@ void FrontEnd::Draw(bool present) {
     }
 }
 
-void FrontEnd::Finish() const { glFinish(); }
+void FrontEnd::Finish() const {
+    glFinish();
+}
 
 std::vector<uint8_t> FrontEnd::Capture(int& width, int& height) const {
     width = impl_->target.width();
@@ -181,10 +188,14 @@ namespace hg::desktop {
 
 ControlLayout LayoutFor(SteeringMethod method) {
     switch (method) {
-        case SteeringMethod::Buttons: return ControlLayout::Arrows;
-        case SteeringMethod::Tilt: return ControlLayout::Tilt;
-        case SteeringMethod::Wheel: return ControlLayout::Wheel;
-        case SteeringMethod::Joystick: return ControlLayout::Stick;
+        case SteeringMethod::Buttons:
+            return ControlLayout::Arrows;
+        case SteeringMethod::Tilt:
+            return ControlLayout::Tilt;
+        case SteeringMethod::Wheel:
+            return ControlLayout::Wheel;
+        case SteeringMethod::Joystick:
+            return ControlLayout::Stick;
     }
     return ControlLayout::Arrows;
 }

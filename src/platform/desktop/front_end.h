@@ -31,7 +31,7 @@ struct FrontEndOptions {
 
 // Hears every input the player gives, at the moment it reaches the game (a recording of the session).
 class InputObserver {
-public:
+  public:
     virtual ~InputObserver() = default;
     // A tap clicks the button of the object called `button` (an active, interactable one).
     virtual void Pressed(std::string_view button) = 0;
@@ -47,7 +47,7 @@ enum class PointerPhase { Down, Move, Up };
 enum class GameKey { Back, Horn, Lights, Brake };
 
 class FrontEnd {
-public:
+  public:
     explicit FrontEnd(Engine& engine);
     ~FrontEnd();
     FrontEnd(const FrontEnd&) = delete;
@@ -83,7 +83,7 @@ public:
     // Draw calls of the last 3D pass.
     int drawCalls() const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/desktop/ui/ad_cards.h"
-#include "platform/desktop/input/drive_controls.h"
-#include "platform/desktop/ui/font.h"
-#include "platform/desktop/front_end.h"
 #include "platform/desktop/audio/mixer.h"
+#include "platform/desktop/front_end.h"
+#include "platform/desktop/input/drive_controls.h"
 #include "platform/desktop/input/pointer_input.h"
 #include "platform/desktop/render/render_target.h"
 #include "platform/desktop/render/scene_renderer.h"
+#include "platform/desktop/ui/ad_cards.h"
+#include "platform/desktop/ui/font.h"
 #include "platform/desktop/ui/ui_renderer.h"
 #include "platform/desktop/window.h"
 #include "platform/physics/vehicle.h"

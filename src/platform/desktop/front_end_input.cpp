@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/desktop/front_end_impl.h"
 #include "platform/core/engine.h"
-#include "platform/scene/ui.h"
+#include "platform/desktop/front_end_impl.h"
 #include "platform/physics/vehicle.h"
+#include "platform/scene/ui.h"
 
 namespace hg::desktop {
 
@@ -15,7 +15,9 @@ namespace {
 constexpr float kAxisRange = 32767.0f;
 
 // A finger's id never meets the mouse's.
-int64_t FingerId(SDL_FingerID id) { return static_cast<int64_t>(id & 0x3FFFFFFFFFFFFFFF) + 1; }
+int64_t FingerId(SDL_FingerID id) {
+    return static_cast<int64_t>(id & 0x3FFFFFFFFFFFFFFF) + 1;
+}
 
 }  // namespace
 
@@ -31,19 +33,33 @@ void FrontEnd::Impl::OpenControllers() {
 void FrontEnd::Pointer(int64_t id, PointerPhase phase, float x, float y) {
     Impl& m = *impl_;
     switch (phase) {
-        case PointerPhase::Down: m.PointerDown(id, {x, y}); break;
-        case PointerPhase::Move: m.PointerMove(id, {x, y}); break;
-        case PointerPhase::Up: m.PointerUp(id, {x, y}); break;
+        case PointerPhase::Down:
+            m.PointerDown(id, {x, y});
+            break;
+        case PointerPhase::Move:
+            m.PointerMove(id, {x, y});
+            break;
+        case PointerPhase::Up:
+            m.PointerUp(id, {x, y});
+            break;
     }
 }
 
 void FrontEnd::Key(GameKey key) {
     Impl& m = *impl_;
     switch (key) {
-        case GameKey::Back: m.OnBack(); break;
-        case GameKey::Horn: m.Press("HornMusic"); break;
-        case GameKey::Lights: m.Press("OnHeadlight"); break;
-        case GameKey::Brake: m.Press("BrakeMusic"); break;
+        case GameKey::Back:
+            m.OnBack();
+            break;
+        case GameKey::Horn:
+            m.Press("HornMusic");
+            break;
+        case GameKey::Lights:
+            m.Press("OnHeadlight");
+            break;
+        case GameKey::Brake:
+            m.Press("BrakeMusic");
+            break;
     }
 }
 
@@ -68,7 +84,9 @@ bool FrontEnd::PumpEvents() {
 
 void FrontEnd::Impl::HandleEvent(const SDL_Event& ev) {
     switch (ev.type) {
-        case SDL_QUIT: closed = true; break;
+        case SDL_QUIT:
+            closed = true;
+            break;
         case SDL_WINDOWEVENT:
             if (ev.window.event == SDL_WINDOWEVENT_CLOSE) closed = true;
             if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseAll();
@@ -91,11 +109,18 @@ void FrontEnd::Impl::HandleEvent(const SDL_Event& ev) {
             if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT)
                 PointerUp(kMousePointer, MousePixels(ev.button.x, ev.button.y));
             break;
-        case SDL_FINGERDOWN: PointerDown(FingerId(ev.tfinger.fingerId), FingerPixels(ev.tfinger.x, ev.tfinger.y)); break;
-        case SDL_FINGERMOTION: PointerMove(FingerId(ev.tfinger.fingerId), FingerPixels(ev.tfinger.x, ev.tfinger.y)); break;
-        case SDL_FINGERUP: PointerUp(FingerId(ev.tfinger.fingerId), FingerPixels(ev.tfinger.x, ev.tfinger.y)); break;
+        case SDL_FINGERDOWN:
+            PointerDown(FingerId(ev.tfinger.fingerId), FingerPixels(ev.tfinger.x, ev.tfinger.y));
+            break;
+        case SDL_FINGERMOTION:
+            PointerMove(FingerId(ev.tfinger.fingerId), FingerPixels(ev.tfinger.x, ev.tfinger.y));
+            break;
+        case SDL_FINGERUP:
+            PointerUp(FingerId(ev.tfinger.fingerId), FingerPixels(ev.tfinger.x, ev.tfinger.y));
+            break;
         case SDL_CONTROLLERDEVICEADDED:
-            if (!pad && SDL_IsGameController(ev.cdevice.which)) pad = SDL_GameControllerOpen(ev.cdevice.which);
+            if (!pad && SDL_IsGameController(ev.cdevice.which))
+                pad = SDL_GameControllerOpen(ev.cdevice.which);
             break;
         case SDL_CONTROLLERDEVICEREMOVED:
             if (pad && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) == ev.cdevice.which) {
@@ -103,8 +128,11 @@ void FrontEnd::Impl::HandleEvent(const SDL_Event& ev) {
                 pad = nullptr;
             }
             break;
-        case SDL_CONTROLLERBUTTONDOWN: OnPadButton(ev.cbutton.button); break;
-        default: break;
+        case SDL_CONTROLLERBUTTONDOWN:
+            OnPadButton(ev.cbutton.button);
+            break;
+        default:
+            break;
     }
 }
 
@@ -173,8 +201,10 @@ void FrontEnd::Impl::OnBack() {
     if (engine.FindWithTag("PlayerTractor")) {
         // Paused: resume. Driving: pause. Behind an outcome menu (slowed time) the menu's own
         // buttons lead on.
-        if (engine.timeScale() <= 0.001f) Press("OnResume");
-        else if (engine.timeScale() >= 0.5f) Press("OnPause");
+        if (engine.timeScale() <= 0.001f)
+            Press("OnResume");
+        else if (engine.timeScale() >= 0.5f)
+            Press("OnPause");
         return;
     }
     if (observer) observer->BackKey();
@@ -184,28 +214,47 @@ void FrontEnd::Impl::OnBack() {
 void FrontEnd::Impl::OnKey(SDL_Keycode key) {
     switch (key) {
         case SDLK_ESCAPE:
-        case SDLK_AC_BACK: OnBack(); break;
-        case SDLK_h: Press("HornMusic"); break;
-        case SDLK_l: Press("OnHeadlight"); break;
-        case SDLK_SPACE: Press("BrakeMusic"); break;
+        case SDLK_AC_BACK:
+            OnBack();
+            break;
+        case SDLK_h:
+            Press("HornMusic");
+            break;
+        case SDLK_l:
+            Press("OnHeadlight");
+            break;
+        case SDLK_SPACE:
+            Press("BrakeMusic");
+            break;
         case SDLK_F12: {
             std::string error;
             std::string path = "haulage-" + std::to_string(++screenshotCount) + ".png";
-            if (!WritePng(path, target.width(), target.height(), target.ReadPixels(), error)) SDL_Log("%s", error.c_str());
+            if (!WritePng(path, target.width(), target.height(), target.ReadPixels(), error))
+                SDL_Log("%s", error.c_str());
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
 void FrontEnd::Impl::OnPadButton(Uint8 button) {
     switch (button) {
         case SDL_CONTROLLER_BUTTON_START:
-        case SDL_CONTROLLER_BUTTON_BACK: OnBack(); break;
-        case SDL_CONTROLLER_BUTTON_Y: Press("HornMusic"); break;
-        case SDL_CONTROLLER_BUTTON_X: Press("OnHeadlight"); break;
-        case SDL_CONTROLLER_BUTTON_A: Press("BrakeMusic"); break;
-        default: break;
+        case SDL_CONTROLLER_BUTTON_BACK:
+            OnBack();
+            break;
+        case SDL_CONTROLLER_BUTTON_Y:
+            Press("HornMusic");
+            break;
+        case SDL_CONTROLLER_BUTTON_X:
+            Press("OnHeadlight");
+            break;
+        case SDL_CONTROLLER_BUTTON_A:
+            Press("BrakeMusic");
+            break;
+        default:
+            break;
     }
 }
 
@@ -227,8 +276,10 @@ PadState FrontEnd::Impl::Pad() const {
     if (!pad) return s;
     s.connected = true;
     s.stickX = static_cast<float>(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX)) / kAxisRange;
-    s.leftTrigger = static_cast<float>(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT)) / kAxisRange;
-    s.rightTrigger = static_cast<float>(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT)) / kAxisRange;
+    s.leftTrigger =
+        static_cast<float>(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT)) / kAxisRange;
+    s.rightTrigger =
+        static_cast<float>(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT)) / kAxisRange;
     s.brakeButton = SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_A) != 0;
     return s;
 }

@@ -39,10 +39,13 @@ bool Window::Open(const WindowOptions& o, std::string& error) {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (o.hidden) flags |= SDL_WINDOW_HIDDEN;
-    else flags |= SDL_WINDOW_RESIZABLE;
+    if (o.hidden)
+        flags |= SDL_WINDOW_HIDDEN;
+    else
+        flags |= SDL_WINDOW_RESIZABLE;
     if (o.fullscreen && !o.hidden) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    impl_->window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+    impl_->window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
+                                     o.height, flags);
     if (!impl_->window) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
@@ -64,7 +67,9 @@ bool Window::Open(const WindowOptions& o, std::string& error) {
     return true;
 }
 
-bool Window::open() const { return impl_->context != nullptr; }
+bool Window::open() const {
+    return impl_->context != nullptr;
+}
 
 void Window::DrawableSize(int& width, int& height) const {
     // A hidden window has exactly the size asked for.
@@ -87,7 +92,9 @@ void Window::Swap() {
     if (impl_->window && !impl_->hidden) SDL_GL_SwapWindow(impl_->window);
 }
 
-unsigned Window::id() const { return impl_->window ? SDL_GetWindowID(impl_->window) : 0; }
+unsigned Window::id() const {
+    return impl_->window ? SDL_GetWindowID(impl_->window) : 0;
+}
 
 bool DisplayAvailable() {
     const char* driver = std::getenv("SDL_VIDEODRIVER");

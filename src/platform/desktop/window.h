@@ -15,7 +15,7 @@ struct WindowOptions {
 };
 
 class Window {
-public:
+  public:
     Window();
     ~Window();
     Window(const Window&) = delete;
@@ -32,7 +32,7 @@ public:
     // The SDL window id, to match window events.
     unsigned id() const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -57,8 +57,8 @@ bool PhysicsWorld::Impl::Hitch(BodyRec& trailer, BodyRec& truck) {
     float gap = static_cast<float>((at - pin).length());
     if (gap > TrailerController::kMaxHitchGap) {
         Debug::LogError("AttachTrailer: the attach points of \"" + truck.object->name() + "\" and \"" +
-                        trailer.object->name() + "\" are " + std::to_string(static_cast<int>(std::lround(gap))) +
-                        " m apart; not hitched");
+                        trailer.object->name() + "\" are " +
+                        std::to_string(static_cast<int>(std::lround(gap))) + " m apart; not hitched");
         return false;
     }
     const btTransform& truckPose = truck.body->getWorldTransform();
@@ -68,7 +68,8 @@ bool PhysicsWorld::Impl::Hitch(BodyRec& trailer, BodyRec& truck) {
     rig->pullTo = trailerPose.inverse() * pin;
     rig->pull = gap < 0.01f ? 1.0f : 0.0f;
     btTransform frameB(btQuaternion::getIdentity(), rig->pull >= 1 ? rig->pullTo : rig->pullFrom);
-    auto joint = std::make_unique<btGeneric6DofSpring2Constraint>(*truck.body, *trailer.body, frameA, frameB, RO_YXZ);
+    auto joint =
+        std::make_unique<btGeneric6DofSpring2Constraint>(*truck.body, *trailer.body, frameA, frameB, RO_YXZ);
     joint->setLinearLowerLimit(btVector3(0, 0, 0));
     joint->setLinearUpperLimit(btVector3(0, 0, 0));
     joint->setAngularLowerLimit(btVector3(-kHitchPitch, -kHitchYaw, -kHitchRoll));

@@ -27,7 +27,7 @@ namespace hg {
 class Rigidbody;
 
 class Collider : public Component {
-public:
+  public:
     // A switched-off collider neither collides nor fires triggers.
     bool enabled() const { return enabled_; }
     void SetEnabled(bool on) {
@@ -44,13 +44,13 @@ public:
     // The body this collider is part of, or null for scenery.
     Rigidbody* attachedRigidbody() const;
 
-private:
+  private:
     bool enabled_ = true;
     uint32_t version_ = 0;
 };
 
 class BoxCollider : public Collider {
-public:
+  public:
     BoxCollider() = default;
     BoxCollider(Vec3 sz, bool trigger, Vec3 c = {}) : center(c), size(sz) { isTrigger = trigger; }
     std::string_view TypeName() const override { return "BoxCollider"; }
@@ -63,7 +63,7 @@ public:
 
 // Heightfield ground: heights[z * resolution + x], spacing `size.x / (resolution - 1)`.
 class Terrain : public Component {
-public:
+  public:
     std::string_view TypeName() const override { return "Terrain"; }
     int resolution = 0;
     // Metres above the object's y. Read once, when the ground is built.
@@ -78,7 +78,7 @@ public:
 };
 
 class Rigidbody : public Component {
-public:
+  public:
     std::string_view TypeName() const override { return "Rigidbody"; }
     // Kilograms; ignored for kinematic bodies.
     float mass = 1.0f;
@@ -114,7 +114,7 @@ struct Collision {
 // A rectangle on the user-interface layer (reference pixels, centred on the object's position,
 // scaled with the object).
 class Collider2D : public Component {
-public:
+  public:
     std::string_view TypeName() const override { return "Collider2D"; }
     Vec2 size{100, 100};
     bool isTrigger = false;

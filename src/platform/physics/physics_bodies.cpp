@@ -36,7 +36,9 @@ float SaneMass(float m) {
     return std::min(m, kMaxMass);
 }
 
-float Friction(float f) { return std::isfinite(f) ? std::clamp(f, 0.0f, 10.0f) : 0.7f; }
+float Friction(float f) {
+    return std::isfinite(f) ? std::clamp(f, 0.0f, 10.0f) : 0.7f;
+}
 
 // The pose of a collider's box in the world: its object's pose moved to the box centre.
 btTransform BoxPose(const BoxCollider& box) {
@@ -48,7 +50,9 @@ btTransform BoxPose(const BoxCollider& box) {
 
 }  // namespace
 
-Rigidbody* Collider::attachedRigidbody() const { return gameObject().GetComponentInParent<Rigidbody>(); }
+Rigidbody* Collider::attachedRigidbody() const {
+    return gameObject().GetComponentInParent<Rigidbody>();
+}
 
 BodyRec::~BodyRec() = default;
 
@@ -100,14 +104,15 @@ void PhysicsWorld::Impl::AddBody(Rigidbody& rb) {
         size_t part = 0;
         if (owner->kind == PhysKind::Body) {
             auto& parts = static_cast<BodyRec*>(owner)->parts;
-            part = static_cast<size_t>(std::find_if(parts.begin(), parts.end(), [&](const BodyPart& p) {
-                                           return p.box == box;
-                                       }) - parts.begin());
+            part = static_cast<size_t>(
+                std::find_if(parts.begin(), parts.end(), [&](const BodyPart& p) { return p.box == box; }) -
+                parts.begin());
         }
         adopt.push_back({const_cast<BoxCollider*>(box), owner->id, part});
     }
-    std::sort(adopt.begin(), adopt.end(),
-              [](const Candidate& a, const Candidate& b) { return a.id != b.id ? a.id < b.id : a.part < b.part; });
+    std::sort(adopt.begin(), adopt.end(), [](const Candidate& a, const Candidate& b) {
+        return a.id != b.id ? a.id < b.id : a.part < b.part;
+    });
     for (const Candidate& c : adopt) {
         BoxCollider* box = c.box;
         PhysObject* old = byComponent[box];
@@ -124,13 +129,16 @@ void PhysicsWorld::Impl::AddBody(Rigidbody& rb) {
         DropPairsOf(old);
         if (old->inWorld) world->removeCollisionObject(old->collisionObject());
         if (old->kind == PhysKind::Scenery)
-            scenery.erase(std::remove_if(scenery.begin(), scenery.end(), [&](auto& p) { return p.get() == old; }),
-                          scenery.end());
+            scenery.erase(
+                std::remove_if(scenery.begin(), scenery.end(), [&](auto& p) { return p.get() == old; }),
+                scenery.end());
         else {
             if (BodyRec* was = static_cast<TriggerRec*>(old)->owner)
-                was->riders.erase(std::remove(was->riders.begin(), was->riders.end(), old), was->riders.end());
-            triggers.erase(std::remove_if(triggers.begin(), triggers.end(), [&](auto& p) { return p.get() == old; }),
-                           triggers.end());
+                was->riders.erase(std::remove(was->riders.begin(), was->riders.end(), old),
+                                  was->riders.end());
+            triggers.erase(
+                std::remove_if(triggers.begin(), triggers.end(), [&](auto& p) { return p.get() == old; }),
+                triggers.end());
         }
         AddCollider(*box);
     }
@@ -142,7 +150,8 @@ void PhysicsWorld::Impl::RebuildBody(BodyRec& body) {
     bool wasIn = body.inWorld;
     if (wasIn) ExtractBody(body);
     // Keep the object where it is while the centre of mass moves.
-    btTransform objectPose = body.body ? body.ObjectFromBody(body.body->getWorldTransform()) : WorldPose(*body.object);
+    btTransform objectPose =
+        body.body ? body.ObjectFromBody(body.body->getWorldTransform()) : WorldPose(*body.object);
     body.comAsked = rb.centerOfMass;
     body.comSeen = IsFinite(rb.centerOfMass) ? rb.centerOfMass : Vec3{};
     body.scaleSeen = body.object->transform().lossyScale();
@@ -188,7 +197,8 @@ void PhysicsWorld::Impl::RebuildBody(BodyRec& body) {
         body.body->updateInertiaTensor();
     }
     btRigidBody& bt = *body.body;
-    int flags = bt.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    int flags = bt.getCollisionFlags() &
+                ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
     if (rb.isKinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     bt.setCollisionFlags(flags);
     // Bodies never sleep: the vehicles and the trigger bookkeeping expect every step to run.
@@ -291,7 +301,9 @@ void PhysicsWorld::Impl::BuildTriggerShape(TriggerRec& t) {
     t.scale = t.object->transform().lossyScale();
     t.scaleStamp = PoseStamp(*t.object);
     t.colliderVersion = t.box->version();
-    if (wasIn) world->addCollisionObject(t.co.get(), t.owner ? kGroupRider : kGroupZone, t.owner ? kMaskRider : kMaskZone);
+    if (wasIn)
+        world->addCollisionObject(t.co.get(), t.owner ? kGroupRider : kGroupZone,
+                                  t.owner ? kMaskRider : kMaskZone);
 }
 
 void PhysicsWorld::Impl::BuildSceneryShape(SceneryRec& s) {
@@ -312,9 +324,10 @@ void PhysicsWorld::Impl::AddGround(Terrain& terrain) {
     if (byComponent.count(&terrain)) return;
     int res = terrain.resolution;
     size_t needed = res >= 2 ? static_cast<size_t>(res) * static_cast<size_t>(res) : 0;
-    if (res < 2 || res > 8193 || terrain.heights.size() < needed || !(terrain.size.x > 0) || !(terrain.size.z > 0)) {
-        Debug::LogError("terrain \"" + terrain.gameObject().name() + "\": resolution " + std::to_string(res) + " with " +
-                        std::to_string(terrain.heights.size()) + " heights; no ground built");
+    if (res < 2 || res > 8193 || terrain.heights.size() < needed || !(terrain.size.x > 0) ||
+        !(terrain.size.z > 0)) {
+        Debug::LogError("terrain \"" + terrain.gameObject().name() + "\": resolution " + std::to_string(res) +
+                        " with " + std::to_string(terrain.heights.size()) + " heights; no ground built");
         return;
     }
     auto rec = std::make_unique<GroundRec>(nextId++, terrain);

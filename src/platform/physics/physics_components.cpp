@@ -16,7 +16,9 @@ float Terrain::SampleHeight(float worldX, float worldZ) const {
     int x0 = std::min(static_cast<int>(fx), resolution - 2);
     int z0 = std::min(static_cast<int>(fz), resolution - 2);
     float tx = fx - static_cast<float>(x0), tz = fz - static_cast<float>(z0);
-    auto h = [&](int x, int z) { return heights[static_cast<size_t>(z) * static_cast<size_t>(resolution) + static_cast<size_t>(x)]; };
+    auto h = [&](int x, int z) {
+        return heights[static_cast<size_t>(z) * static_cast<size_t>(resolution) + static_cast<size_t>(x)];
+    };
     float a = Lerp(h(x0, z0), h(x0 + 1, z0), tx);
     float b = Lerp(h(x0, z0 + 1), h(x0 + 1, z0 + 1), tx);
     return Lerp(a, b, tz);

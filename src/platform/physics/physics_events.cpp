@@ -15,10 +15,14 @@ constexpr btScalar kTouchDistance = btScalar(0.005);
 
 Collider* ColliderOf(PhysObject* rec, int childIndex) {
     switch (rec->kind) {
-        case PhysKind::Body: return static_cast<BodyRec*>(rec)->PartForChild(childIndex);
-        case PhysKind::Scenery: return static_cast<SceneryRec*>(rec)->box;
-        case PhysKind::Trigger: return static_cast<TriggerRec*>(rec)->box;
-        case PhysKind::Ground: return nullptr;
+        case PhysKind::Body:
+            return static_cast<BodyRec*>(rec)->PartForChild(childIndex);
+        case PhysKind::Scenery:
+            return static_cast<SceneryRec*>(rec)->box;
+        case PhysKind::Trigger:
+            return static_cast<TriggerRec*>(rec)->box;
+        case PhysKind::Ground:
+            return nullptr;
     }
     return nullptr;
 }
@@ -29,7 +33,9 @@ btVector3 VelocityAt(PhysObject* rec, const btVector3& point) {
     return rb.getVelocityInLocalPoint(point - rb.getCenterOfMassPosition());
 }
 
-bool KeyEqual(const PairEntry& x, const PairEntry& y) { return x.Key1() == y.Key1() && x.Key2() == y.Key2(); }
+bool KeyEqual(const PairEntry& x, const PairEntry& y) {
+    return x.Key1() == y.Key1() && x.Key2() == y.Key2();
+}
 bool KeyLess(const PairEntry& x, const PairEntry& y) {
     return x.Key1() != y.Key1() ? x.Key1() < y.Key1() : x.Key2() < y.Key2();
 }
@@ -79,7 +85,9 @@ struct Delivery {
     Vec3 point, relativeVelocity;
 };
 
-bool Gone(const GameObject* o) { return !o || o->destroyed(); }
+bool Gone(const GameObject* o) {
+    return !o || o->destroyed();
+}
 
 template <class F>
 void CallScripts(GameObject* object, F&& call) {
@@ -95,10 +103,17 @@ void CallScripts(GameObject* object, F&& call) {
 
 void TellTrigger(PhysEvent::Kind kind, Behaviour& script, Collider& other) {
     switch (kind) {
-        case PhysEvent::Kind::Enter: script.OnTriggerEnter(other); break;
-        case PhysEvent::Kind::Stay: script.OnTriggerStay(other); break;
-        case PhysEvent::Kind::Exit: script.OnTriggerExit(other); break;
-        case PhysEvent::Kind::Contact: break;
+        case PhysEvent::Kind::Enter:
+            script.OnTriggerEnter(other);
+            break;
+        case PhysEvent::Kind::Stay:
+            script.OnTriggerStay(other);
+            break;
+        case PhysEvent::Kind::Exit:
+            script.OnTriggerExit(other);
+            break;
+        case PhysEvent::Kind::Contact:
+            break;
     }
 }
 
@@ -129,7 +144,8 @@ void PhysicsWorld::Impl::CollectPairs() {
         auto* r1 = static_cast<PhysObject*>(m->getBody1()->getUserPointer());
         if (!r0 || !r1 || r0 == r1) continue;
         btScalar minDistance = m->getContactPoint(0).getDistance();
-        for (int p = 1; p < points; ++p) minDistance = std::min(minDistance, m->getContactPoint(p).getDistance());
+        for (int p = 1; p < points; ++p)
+            minDistance = std::min(minDistance, m->getContactPoint(p).getDistance());
         const btManifoldPoint& first = m->getContactPoint(0);
         int index0 = first.m_index0, index1 = first.m_index1;
         if (r0->id > r1->id) {
@@ -197,8 +213,8 @@ void PhysicsWorld::Impl::Deliver() {
     std::vector<Delivery> list;
     list.reserve(events.size());
     for (const PhysEvent& ev : events)
-        list.push_back({ev.kind, SideOf(ev.pair.a, ev.pair.colA), SideOf(ev.pair.b, ev.pair.colB), ev.pair.point,
-                        ev.pair.relativeVelocity});
+        list.push_back({ev.kind, SideOf(ev.pair.a, ev.pair.colA), SideOf(ev.pair.b, ev.pair.colB),
+                        ev.pair.point, ev.pair.relativeVelocity});
     events.clear();
     for (const Delivery& d : list) {
         TellSide(d, d.a, d.b, d.relativeVelocity);
@@ -244,7 +260,8 @@ void PhysicsWorld::Impl::Step2D() {
         for (size_t k = i + 1; k < rects.size(); ++k) {
             const Collider2D& b = *rects[k].collider;
             if ((!a.isTrigger && !b.isTrigger) || !Live2D(b) || !Overlap2D(a, b)) continue;
-            overlaps2DNow.emplace_back(std::min(rects[i].id, rects[k].id), std::max(rects[i].id, rects[k].id));
+            overlaps2DNow.emplace_back(std::min(rects[i].id, rects[k].id),
+                                       std::max(rects[i].id, rects[k].id));
         }
     }
     std::sort(overlaps2DNow.begin(), overlaps2DNow.end());

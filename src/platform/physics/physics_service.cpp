@@ -1,5 +1,5 @@
-#include "platform/physics/physics_world.h"
 #include "platform/core/services.h"
+#include "platform/physics/physics_world.h"
 #include "platform/physics/vehicle.h"
 
 namespace hg {
@@ -8,7 +8,7 @@ namespace {
 
 // The physics of one run: the world, driven by the frame loop.
 class PhysicsService final : public Subsystem {
-public:
+  public:
     explicit PhysicsService(Engine& engine) : engine_(engine), world_(engine) {
         engine.AddSubsystem(this);
         // Components made before the service existed.
@@ -30,7 +30,7 @@ public:
     void OnComponentAdded(Component& component) override { world_.Track(component); }
     void OnSceneUnloaded() override { world_.ResetIfEmpty(); }
 
-private:
+  private:
     Engine& engine_;
     PhysicsWorld world_;
 };

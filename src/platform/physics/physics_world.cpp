@@ -17,18 +17,24 @@ std::vector<std::pair<const Engine*, PhysicsWorld*>>& Worlds() {
 
 template <class T>
 void EraseRecord(std::vector<std::unique_ptr<T>>& list, const PhysObject* rec) {
-    list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == rec; }), list.end());
+    list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == rec; }),
+               list.end());
 }
 
 }  // namespace
 
-bool IsFinite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-bool IsFinite(Quat q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
+bool IsFinite(Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+bool IsFinite(Quat q) {
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
 
 uint64_t PoseStamp(const GameObject& object, const GameObject* stopAt) {
     // Versions only grow, so the sum changes whenever any transform on the way changes.
     uint64_t sum = 0;
-    for (const GameObject* o = &object; o && o != stopAt; o = o->parent()) sum += o->transform().version() + 1;
+    for (const GameObject* o = &object; o && o != stopAt; o = o->parent())
+        sum += o->transform().version() + 1;
     return sum;
 }
 
@@ -49,16 +55,30 @@ PhysicsWorld* PhysicsWorld::Of(const Engine& engine) {
     return nullptr;
 }
 
-void PhysicsWorld::Step(float dt) { impl_->Step(dt); }
-void PhysicsWorld::Step2D() { impl_->Step2D(); }
-void PhysicsWorld::UpdateWheelVisuals() { impl_->WriteWheelVisuals(); }
-void PhysicsWorld::Track(Component& component) { impl_->Track(component); }
-void PhysicsWorld::Forget(GameObject& object) { impl_->Forget(object); }
+void PhysicsWorld::Step(float dt) {
+    impl_->Step(dt);
+}
+void PhysicsWorld::Step2D() {
+    impl_->Step2D();
+}
+void PhysicsWorld::UpdateWheelVisuals() {
+    impl_->WriteWheelVisuals();
+}
+void PhysicsWorld::Track(Component& component) {
+    impl_->Track(component);
+}
+void PhysicsWorld::Forget(GameObject& object) {
+    impl_->Forget(object);
+}
 void PhysicsWorld::Teleport(GameObject& object, Vec3 position, Quat rotation) {
     impl_->Teleport(object, position, rotation);
 }
-Engine& PhysicsWorld::engine() const { return impl_->engine; }
-Vec3 PhysicsWorld::gravity() const { return ToVec3(impl_->gravityVec); }
+Engine& PhysicsWorld::engine() const {
+    return impl_->engine;
+}
+Vec3 PhysicsWorld::gravity() const {
+    return ToVec3(impl_->gravityVec);
+}
 
 void PhysicsWorld::SetGravity(Vec3 g) {
     if (!IsFinite(g)) return;
@@ -88,7 +108,8 @@ PhysicsCounts PhysicsWorld::counts() const {
 bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit) {
     impl_->ProcessPending();
     Vec3 dir = Vec3::Normalize(direction);
-    if (!IsFinite(origin) || Vec3::SqrMagnitude(dir) < 0.5f || !(maxDistance > 0) || !std::isfinite(maxDistance))
+    if (!IsFinite(origin) || Vec3::SqrMagnitude(dir) < 0.5f || !(maxDistance > 0) ||
+        !std::isfinite(maxDistance))
         return false;
     btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxDistance);
     btCollisionWorld::ClosestRayResultCallback cb(from, to);
@@ -111,10 +132,13 @@ namespace {
 // The usual group test, and a trigger riding on a body never meets that body.
 struct PairFilter final : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) || !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+            !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
             return false;
-        auto* a = static_cast<PhysObject*>(static_cast<btCollisionObject*>(p0->m_clientObject)->getUserPointer());
-        auto* b = static_cast<PhysObject*>(static_cast<btCollisionObject*>(p1->m_clientObject)->getUserPointer());
+        auto* a =
+            static_cast<PhysObject*>(static_cast<btCollisionObject*>(p0->m_clientObject)->getUserPointer());
+        auto* b =
+            static_cast<PhysObject*>(static_cast<btCollisionObject*>(p1->m_clientObject)->getUserPointer());
         if (!a || !b) return true;
         auto ownerOf = [](PhysObject* r) -> PhysObject* {
             return r->kind == PhysKind::Trigger ? static_cast<TriggerRec*>(r)->owner : nullptr;
@@ -127,7 +151,9 @@ struct PairFilter final : btOverlapFilterCallback {
 
 }  // namespace
 
-PhysicsWorld::Impl::Impl(Engine& e) : engine(e) { CreateBulletWorld(); }
+PhysicsWorld::Impl::Impl(Engine& e) : engine(e) {
+    CreateBulletWorld();
+}
 
 PhysicsWorld::Impl::~Impl() {
     // Components may already be gone (the app ends the engine first): touch only Bullet here.
@@ -139,7 +165,8 @@ void PhysicsWorld::Impl::CreateBulletWorld() {
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
+    world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
+                                                      config.get());
     static PairFilter filter;
     world->getPairCache()->setOverlapFilterCallback(&filter);
     world->setGravity(gravityVec);
@@ -193,8 +220,9 @@ void PhysicsWorld::Impl::Track(Component& c) {
         rects.push_back({rect, next2DId++});
         return;
     }
-    bool physical = dynamic_cast<Rigidbody*>(&c) || dynamic_cast<BoxCollider*>(&c) || dynamic_cast<Terrain*>(&c) ||
-                    dynamic_cast<VehicleController*>(&c) || dynamic_cast<TrailerController*>(&c);
+    bool physical = dynamic_cast<Rigidbody*>(&c) || dynamic_cast<BoxCollider*>(&c) ||
+                    dynamic_cast<Terrain*>(&c) || dynamic_cast<VehicleController*>(&c) ||
+                    dynamic_cast<TrailerController*>(&c);
     // Built at the next step, once the scripts have filled in the component's fields.
     if (physical) pending.push_back(&c);
 }
@@ -210,7 +238,8 @@ void PhysicsWorld::Impl::ProcessPending() {
     for (Component* c : batch)
         if (auto* box = dynamic_cast<BoxCollider*>(c); box && live(c)) AddCollider(*box);
     for (Component* c : batch) {
-        if (!live(c) || !(dynamic_cast<VehicleController*>(c) || dynamic_cast<TrailerController*>(c))) continue;
+        if (!live(c) || !(dynamic_cast<VehicleController*>(c) || dynamic_cast<TrailerController*>(c)))
+            continue;
         if (BodyRec* body = BodyOf(c->gameObject()); body && !body->rig) AddVehicle(*body);
     }
 }
@@ -236,13 +265,17 @@ void PhysicsWorld::Impl::Forget(GameObject& object) {
             body->shapeDirty = true;
             // Pairs that began with this part must not outlive it.
             previous.erase(std::remove_if(previous.begin(), previous.end(),
-                                          [&](const PairEntry& e) { return e.colA == comp.get() || e.colB == comp.get(); }),
+                                          [&](const PairEntry& e) {
+                                              return e.colA == comp.get() || e.colB == comp.get();
+                                          }),
                            previous.end());
             continue;
         }
         DropPairsOf(rec);
         switch (rec->kind) {
-            case PhysKind::Body: RemoveBody(*static_cast<BodyRec*>(rec)); break;
+            case PhysKind::Body:
+                RemoveBody(*static_cast<BodyRec*>(rec));
+                break;
             case PhysKind::Scenery:
                 if (rec->inWorld) world->removeCollisionObject(rec->collisionObject());
                 EraseRecord(scenery, rec);
@@ -329,10 +362,12 @@ void PhysicsWorld::Impl::SyncBody(BodyRec& body) {
     if (!active && !body.activeSeen && !body.inWorld) return;
     bool physicsChanged = !SameBits(rb.mass, body.massSeen) || rb.isKinematic != body.kinematicSeen ||
                           rb.useGravity != body.gravitySeen || !SameBits(rb.drag, body.dragSeen) ||
-                          !SameBits(rb.angularDrag, body.angularDragSeen) || !SameBits(rb.centerOfMass, body.comAsked);
+                          !SameBits(rb.angularDrag, body.angularDragSeen) ||
+                          !SameBits(rb.centerOfMass, body.comAsked);
     uint64_t stamp = PoseStamp(*body.object);
     // Scale is baked into the shapes: a rescaled body is rebuilt.
-    if (stamp != body.stamp && !SameBits(body.object->transform().lossyScale(), body.scaleSeen)) body.shapeDirty = true;
+    if (stamp != body.stamp && !SameBits(body.object->transform().lossyScale(), body.scaleSeen))
+        body.shapeDirty = true;
     for (BodyPart& part : body.parts) {
         bool live = part.box->enabled() && part.box->gameObject().activeInHierarchy();
         uint64_t partStamp = PoseStamp(part.box->gameObject(), body.object);
@@ -416,7 +451,8 @@ void PhysicsWorld::Impl::SyncTrigger(TriggerRec& t) {
             t.local = ownerPose.inverse() * mine;
         }
         // Riders follow their body's pose as the step starts (where Bullet tests the overlaps).
-        if (t.owner->body) t.co->setWorldTransform(t.owner->ObjectFromBody(t.owner->body->getWorldTransform()) * t.local);
+        if (t.owner->body)
+            t.co->setWorldTransform(t.owner->ObjectFromBody(t.owner->body->getWorldTransform()) * t.local);
     } else {
         uint64_t stamp = PoseStamp(*t.object);
         if (stamp != t.stamp || reshaped) {
@@ -447,7 +483,8 @@ void PhysicsWorld::Impl::SyncGround(GroundRec& g) {
     if (stamp != g.stamp) {
         g.stamp = stamp;
         // Heightfields do not turn: only the corner's position counts.
-        g.co->setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(g.object->transform().position()) + g.offset));
+        g.co->setWorldTransform(
+            btTransform(btQuaternion::getIdentity(), ToBt(g.object->transform().position()) + g.offset));
         if (g.inWorld) world->updateSingleAabb(g.co.get());
     }
     if (live == g.inWorld) return;

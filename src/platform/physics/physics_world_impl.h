@@ -1,11 +1,11 @@
 #pragma once
 // Inside the physics world: the Bullet objects that mirror the physics components. Only the
 // platform's physics and vehicle sources include this header.
-#include <btBulletDynamicsCommon.h>
-
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
+#include <btBulletDynamicsCommon.h>
+
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -27,18 +27,26 @@ constexpr int kMaskBody = kGroupScenery | kGroupBody | kGroupZone | kGroupRider;
 constexpr int kMaskZone = kGroupBody;
 constexpr int kMaskRider = kGroupBody | kGroupRider;
 
-inline btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
+inline btVector3 ToBt(Vec3 v) {
+    return {v.x, v.y, v.z};
+}
 inline Vec3 ToVec3(const btVector3& v) {
     return {static_cast<float>(v.x()), static_cast<float>(v.y()), static_cast<float>(v.z())};
 }
-inline btQuaternion ToBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
+inline btQuaternion ToBt(Quat q) {
+    return {q.x, q.y, q.z, q.w};
+}
 inline Quat ToQuat(const btQuaternion& q) {
     return {static_cast<float>(q.x()), static_cast<float>(q.y()), static_cast<float>(q.z()),
             static_cast<float>(q.w())};
 }
-inline btTransform ToBt(Vec3 p, Quat q) { return btTransform(ToBt(Quat::Normalize(q)), ToBt(p)); }
+inline btTransform ToBt(Vec3 p, Quat q) {
+    return btTransform(ToBt(Quat::Normalize(q)), ToBt(p));
+}
 // The rigid pose of an object in the world (scale is baked into the shapes).
-inline btTransform WorldPose(const GameObject& o) { return ToBt(o.transform().position(), o.transform().rotation()); }
+inline btTransform WorldPose(const GameObject& o) {
+    return ToBt(o.transform().position(), o.transform().rotation());
+}
 
 // Exact sameness, NaN included: a field the world has seen is not "changed" again every step.
 template <class T>
@@ -101,8 +109,8 @@ struct BodyRec : PhysObject {
     float massSeen = 0;
     bool kinematicSeen = false, gravitySeen = true;
     float dragSeen = 0, angularDragSeen = 0;
-    Vec3 comSeen{};    // as used (a bad value reads as the object's origin)
-    Vec3 comAsked{};   // as the component had it
+    Vec3 comSeen{};   // as used (a bad value reads as the object's origin)
+    Vec3 comAsked{};  // as the component had it
     Vec3 scaleSeen{1, 1, 1};
     bool shapeDirty = true;
     bool activeSeen = false;
@@ -162,13 +170,13 @@ struct GroundRec : PhysObject {
 
 // Ray casts of the wheels: solid things only, never the vehicle itself or what it tows.
 class WheelRaycaster final : public btVehicleRaycaster {
-public:
+  public:
     explicit WheelRaycaster(btDynamicsWorld*& world) : world_(world) {}
     void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override;
     const btCollisionObject* self = nullptr;
     const btCollisionObject* partner = nullptr;
 
-private:
+  private:
     btDynamicsWorld*& world_;
 };
 
@@ -189,13 +197,13 @@ struct VehicleRig {
     std::vector<Wheel> wheels;
     int roadWheels = 0;
     float legLength = 0.9f;
-    float steerAngle = 0;          // radians, smoothed
+    float steerAngle = 0;  // radians, smoothed
     float wheelbase = 4.0f;
     float driveRadius = 0.55f;
-    float brakeShare = 0;          // a truck's brake this step, 0..1 (its trailer brakes along)
-    bool holding = false;          // standing still on its brakes
-    bool parked = true;            // stopped without throttle: the brakes stay on
-    btVector3 pushed{0, 0, 0};     // the force put on the body this step besides the wheels
+    float brakeShare = 0;       // a truck's brake this step, 0..1 (its trailer brakes along)
+    bool holding = false;       // standing still on its brakes
+    bool parked = true;         // stopped without throttle: the brakes stay on
+    btVector3 pushed{0, 0, 0};  // the force put on the body this step besides the wheels
     bool legsDown = true;
     bool inWorld = false;
 
@@ -234,7 +242,7 @@ struct Rect2DRec {
 };
 
 class PhysicsWorld::Impl {
-public:
+  public:
     explicit Impl(Engine& e);
     ~Impl();
 

@@ -29,7 +29,8 @@ GameObject& Child(Engine& engine, std::string name, GameObject& parent, Vec3 at)
     return o;
 }
 
-WheelSpec Wheel(Engine& engine, GameObject& body, std::string name, Vec3 at, float rest, bool steers, bool driven) {
+WheelSpec Wheel(Engine& engine, GameObject& body, std::string name, Vec3 at, float rest, bool steers,
+                bool driven) {
     WheelSpec w;
     w.position = at;
     w.radius = kWheelRadius;
@@ -78,13 +79,15 @@ TrailerRigSpec TrailerRigFor(const TrailerSpec& trailer) {
     return s;
 }
 
-GameObject& SpawnTruck(Engine& engine, const TruckRigSpec& spec, Vec3 position, float yawDegrees, GameObject* parent) {
+GameObject& SpawnTruck(Engine& engine, const TruckRigSpec& spec, Vec3 position, float yawDegrees,
+                       GameObject* parent) {
     GameObject& truck = engine.CreateObject(spec.name, parent);
     truck.SetTag(spec.tag);
     Place(truck, position, yawDegrees);
-    truck.AddComponent<Visual>(Visual::Shape::Box, Vec3{2.3f, 0.5f, kTruckLength}, kChassis, Vec3{0, -0.1f, 0});
-    Child(engine, "Cab", truck, {0, 1.15f, 2.3f}).AddComponent<Visual>(Visual::Shape::Box, Vec3{kTruckWidth, 1.9f, 2.3f},
-                                                                       spec.color);
+    truck.AddComponent<Visual>(Visual::Shape::Box, Vec3{2.3f, 0.5f, kTruckLength}, kChassis,
+                               Vec3{0, -0.1f, 0});
+    Child(engine, "Cab", truck, {0, 1.15f, 2.3f})
+        .AddComponent<Visual>(Visual::Shape::Box, Vec3{kTruckWidth, 1.9f, 2.3f}, spec.color);
     Rigidbody& body = truck.AddComponent<Rigidbody>();
     body.mass = spec.mass > 0 ? spec.mass : 7000.0f;
     // Low and a little forward, under the engine: the truck stays on its wheels.
@@ -101,12 +104,14 @@ GameObject& SpawnTruck(Engine& engine, const TruckRigSpec& spec, Vec3 position, 
     v.wheels.push_back(Wheel(engine, truck, "Wheel FR", {kTrack, y, 2.4f}, rest, true, false));
     int axle = 1;
     for (float z : {-1.2f, -2.6f}) {
-        v.wheels.push_back(Wheel(engine, truck, "Wheel L" + std::to_string(axle), {-kTrack, y, z}, rest, false, true));
-        v.wheels.push_back(Wheel(engine, truck, "Wheel R" + std::to_string(axle), {kTrack, y, z}, rest, false, true));
+        v.wheels.push_back(
+            Wheel(engine, truck, "Wheel L" + std::to_string(axle), {-kTrack, y, z}, rest, false, true));
+        v.wheels.push_back(
+            Wheel(engine, truck, "Wheel R" + std::to_string(axle), {kTrack, y, z}, rest, false, true));
         ++axle;
     }
-    Child(engine, "FifthWheel", truck, {0, 0.2f, -1.6f}).AddComponent<Visual>(Visual::Shape::Cylinder,
-                                                                            Vec3{1.2f, 0.1f, 1.2f}, kSteel);
+    Child(engine, "FifthWheel", truck, {0, 0.2f, -1.6f})
+        .AddComponent<Visual>(Visual::Shape::Cylinder, Vec3{1.2f, 0.1f, 1.2f}, kSteel);
     AttachPoint(engine, truck, "Truck Attach Point", {0, 0.25f, -1.6f});
     return truck;
 }
@@ -126,8 +131,10 @@ GameObject& SpawnTrailer(Engine& engine, const TrailerRigSpec& spec, Vec3 positi
     const float rear = -length * 0.5f + 1.4f;
     int axle = 1;
     for (float z : {rear, rear + 1.3f}) {
-        tc.wheels.push_back(Wheel(engine, t, "Wheel L" + std::to_string(axle), {-kTrack, -0.75f, z}, 0.5f, false, false));
-        tc.wheels.push_back(Wheel(engine, t, "Wheel R" + std::to_string(axle), {kTrack, -0.75f, z}, 0.5f, false, false));
+        tc.wheels.push_back(
+            Wheel(engine, t, "Wheel L" + std::to_string(axle), {-kTrack, -0.75f, z}, 0.5f, false, false));
+        tc.wheels.push_back(
+            Wheel(engine, t, "Wheel R" + std::to_string(axle), {kTrack, -0.75f, z}, 0.5f, false, false));
         ++axle;
     }
     const float legsZ = length * 0.5f - 2.2f;
@@ -135,8 +142,8 @@ GameObject& SpawnTrailer(Engine& engine, const TrailerRigSpec& spec, Vec3 positi
     tc.legLength = 0.9f;
     GameObject& legs = Child(engine, "LegStand", t, {0, -0.9f, legsZ});
     for (float side : {-0.9f, 0.9f})
-        Child(engine, "Leg", legs, {side, -0.45f, 0}).AddComponent<Visual>(Visual::Shape::Box, Vec3{0.15f, 0.9f, 0.15f},
-                                                                            kSteel);
+        Child(engine, "Leg", legs, {side, -0.45f, 0})
+            .AddComponent<Visual>(Visual::Shape::Box, Vec3{0.15f, 0.9f, 0.15f}, kSteel);
     tc.legStand = legs;
     AttachPoint(engine, t, "Trailer Attach Point", {0, -0.35f, length * 0.5f - 1.0f}).LegStand = legs;
     return t;
@@ -145,7 +152,8 @@ GameObject& SpawnTrailer(Engine& engine, const TrailerRigSpec& spec, Vec3 positi
 void PlaceTrailerBehind(GameObject& truck, GameObject& trailer) {
     Quat heading = truck.transform().rotation();
     Vec3 fifthWheel = AttachPointAt(truck, "Truck Attach Point");
-    Vec3 kingpinLocal = trailer.transform().InverseTransformPoint(AttachPointAt(trailer, "Trailer Attach Point"));
+    Vec3 kingpinLocal =
+        trailer.transform().InverseTransformPoint(AttachPointAt(trailer, "Trailer Attach Point"));
     TeleportObject(trailer, fifthWheel - heading * kingpinLocal, heading.EulerAngles().y);
 }
 
@@ -163,8 +171,8 @@ GameObject& CreateHeightfield(Engine& engine, std::string name, Vec3 corner, Vec
     return ground;
 }
 
-GameObject& CreateZone(Engine& engine, std::string name, std::string tag, Vec3 center, Vec3 size, float yawDegrees,
-                       GameObject* parent) {
+GameObject& CreateZone(Engine& engine, std::string name, std::string tag, Vec3 center, Vec3 size,
+                       float yawDegrees, GameObject* parent) {
     GameObject& zone = engine.CreateObject(std::move(name), parent);
     zone.SetTag(std::move(tag));
     Place(zone, center, yawDegrees);

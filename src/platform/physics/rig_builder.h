@@ -42,12 +42,12 @@ constexpr float kTrailerRideHeight = 1.8f;
 constexpr float kTrailerBedTop = 0.175f;
 
 // A truck with its VehicleController, six wheels and its attach point "Truck Attach Point".
-GameObject& SpawnTruck(Engine& engine, const TruckRigSpec& spec = {}, Vec3 position = {}, float yawDegrees = 0,
-                       GameObject* parent = nullptr);
+GameObject& SpawnTruck(Engine& engine, const TruckRigSpec& spec = {}, Vec3 position = {},
+                       float yawDegrees = 0, GameObject* parent = nullptr);
 // A trailer with its TrailerController, four wheels, parking legs ("LegStand") and its attach point
 // "Trailer Attach Point" (whose LegStand field names the legs).
-GameObject& SpawnTrailer(Engine& engine, const TrailerRigSpec& spec = {}, Vec3 position = {}, float yawDegrees = 0,
-                         GameObject* parent = nullptr);
+GameObject& SpawnTrailer(Engine& engine, const TrailerRigSpec& spec = {}, Vec3 position = {},
+                         float yawDegrees = 0, GameObject* parent = nullptr);
 // Puts the trailer straight behind the truck with its kingpin on the fifth wheel (hitch it after).
 void PlaceTrailerBehind(GameObject& truck, GameObject& trailer);
 

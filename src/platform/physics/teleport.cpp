@@ -44,7 +44,8 @@ btScalar LowestPoint(const BodyRec& body) {
     if (body.rig)
         for (int i = 0; i < body.rig->vehicle->getNumWheels(); ++i) {
             const btWheelInfo& w = body.rig->vehicle->getWheelInfo(i);
-            btScalar bottom = w.m_chassisConnectionPointCS.y() + body.comSeen.y - w.m_suspensionRestLength1 - w.m_wheelsRadius;
+            btScalar bottom = w.m_chassisConnectionPointCS.y() + body.comSeen.y - w.m_suspensionRestLength1 -
+                              w.m_wheelsRadius;
             lowest = std::min(lowest, bottom);
         }
     return lowest;
@@ -148,7 +149,8 @@ void PhysicsWorld::Impl::Teleport(GameObject& object, Vec3 position, Quat rotati
         LiftOutOfGround(*rig->body, trailerPose);
         TeleportBody(*rig->body, trailerPose);
         rig->pull = 1;
-        rig->hitch->setFrames(rig->hitch->getFrameOffsetA(), btTransform(btQuaternion::getIdentity(), rig->pullTo));
+        rig->hitch->setFrames(rig->hitch->getFrameOffsetA(),
+                              btTransform(btQuaternion::getIdentity(), rig->pullTo));
     }
 }
 

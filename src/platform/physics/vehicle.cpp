@@ -13,33 +13,55 @@ namespace {
 SteeringMethod gSteering = SteeringMethod::Buttons;
 VehicleControls gSet, gHeld;
 
-float Clean(float v, float lo, float hi) { return std::isfinite(v) ? std::clamp(v, lo, hi) : 0.0f; }
+float Clean(float v, float lo, float hi) {
+    return std::isfinite(v) ? std::clamp(v, lo, hi) : 0.0f;
+}
 
 }  // namespace
 
 std::string_view SteeringMethodName(SteeringMethod method) {
     switch (method) {
-        case SteeringMethod::Buttons: return "buttons";
-        case SteeringMethod::Tilt: return "tilt";
-        case SteeringMethod::Wheel: return "wheel";
-        case SteeringMethod::Joystick: return "joystick";
+        case SteeringMethod::Buttons:
+            return "buttons";
+        case SteeringMethod::Tilt:
+            return "tilt";
+        case SteeringMethod::Wheel:
+            return "wheel";
+        case SteeringMethod::Joystick:
+            return "joystick";
     }
     return "buttons";
 }
 
-SteeringMethod VehicleSettings::steering() { return gSteering; }
-void VehicleSettings::SetSteering(SteeringMethod method) { gSteering = method; }
-void VehicleSettings::Reset() { gSteering = SteeringMethod::Buttons; }
+SteeringMethod VehicleSettings::steering() {
+    return gSteering;
+}
+void VehicleSettings::SetSteering(SteeringMethod method) {
+    gSteering = method;
+}
+void VehicleSettings::Reset() {
+    gSteering = SteeringMethod::Buttons;
+}
 
 void VehicleInput::Set(float throttle, float steer, float brake) {
     gSet = {Clean(throttle, -1, 1), Clean(steer, -1, 1), Clean(brake, 0, 1)};
 }
-VehicleControls VehicleInput::Held() { return gHeld; }
-void VehicleInput::BeginFrame() { gHeld = gSet; }
-void VehicleInput::Reset() { gSet = gHeld = {}; }
+VehicleControls VehicleInput::Held() {
+    return gHeld;
+}
+void VehicleInput::BeginFrame() {
+    gHeld = gSet;
+}
+void VehicleInput::Reset() {
+    gSet = gHeld = {};
+}
 
-TrailerController* VehicleController::trailer() const { return trailer_.get(); }
-void VehicleController::SetTrailer(TrailerController* t) { trailer_ = t; }
+TrailerController* VehicleController::trailer() const {
+    return trailer_.get();
+}
+void VehicleController::SetTrailer(TrailerController* t) {
+    trailer_ = t;
+}
 
 VehicleController* ActivePlayerVehicle(const Engine& engine) {
     for (VehicleController* v : engine.FindObjectsOfType<VehicleController>())

@@ -75,7 +75,7 @@ class TrailerController;
 // strong shove rather than a launch; `topSpeed` is in km/h, where the engine stops pulling.
 // Stopped with no throttle, the truck holds itself on its brakes until the throttle is used.
 class VehicleController : public Behaviour {
-public:
+  public:
     VehicleController() : Behaviour(kNone) {}
 
     float engineTorque = 650;
@@ -111,7 +111,7 @@ public:
     }
     void SetTrailer(TrailerController* t);
 
-private:
+  private:
     float speedKmh_ = 0;
     int wheelsOnGround_ = 0;
     float steeringDegrees_ = 0;
@@ -120,7 +120,7 @@ private:
 
 // A trailer: its own free-rolling wheels, and parking legs that hold it still until it is hitched.
 class TrailerController : public Behaviour {
-public:
+  public:
     TrailerController() : Behaviour(kNone) {}
 
     // Read when the trailer's body is built (at its first physics step).
@@ -148,14 +148,14 @@ public:
 
     static constexpr float kMaxHitchGap = 2.5f;
 
-private:
+  private:
     Ref<VehicleController> tractor_;
 };
 
 // An attach point: the truck's fifth wheel or the trailer's kingpin. A trigger BoxCollider on the
 // same object marks its volume.
 class TrailerAttachPoint : public Behaviour {
-public:
+  public:
     TrailerAttachPoint() : Behaviour(kNone) {}
 
     // The parking legs of the trailer this point belongs to (empty where there are none).

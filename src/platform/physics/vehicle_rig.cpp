@@ -19,13 +19,17 @@ constexpr float kHoldBelowKmh = 1.5f;
 // Sideways acceleration the steering allows at speed (m/s^2): less lock the faster it goes.
 constexpr float kSteerLateralAccel = 7.0f;
 constexpr float kRollingResistance = 0.012f;
-constexpr float kAirDragTruck = 3.5f;    // N per (m/s)^2
+constexpr float kAirDragTruck = 3.5f;  // N per (m/s)^2
 constexpr float kAirDragTrailer = 2.0f;
 constexpr float kLegRadius = 0.15f;
 
-float Clean(float v, float lo, float hi) { return std::isfinite(v) ? std::clamp(v, lo, hi) : 0.0f; }
+float Clean(float v, float lo, float hi) {
+    return std::isfinite(v) ? std::clamp(v, lo, hi) : 0.0f;
+}
 
-float Limiter(float speedKmh, float topKmh) { return std::clamp((topKmh - speedKmh) / kLimiterBandKmh, 0.0f, 1.0f); }
+float Limiter(float speedKmh, float topKmh) {
+    return std::clamp((topKmh - speedKmh) / kLimiterBandKmh, 0.0f, 1.0f);
+}
 
 btRaycastVehicle::btVehicleTuning TuningFrom(const SuspensionTuning& s, float maxForce) {
     btRaycastVehicle::btVehicleTuning t;
@@ -120,7 +124,8 @@ void PhysicsWorld::Impl::AddVehicle(BodyRec& body) {
     for (const WheelSpec& w : wheels) {
         float radius = Clean(w.radius, 0.05f, 5.0f);
         float rest = Clean(w.suspensionRest, 0.02f, 5.0f);
-        btWheelInfo& info = rig->vehicle->addWheel(ToBt(w.position) - com, down, axle, rest, radius, rig->tuning, w.steers);
+        btWheelInfo& info =
+            rig->vehicle->addWheel(ToBt(w.position) - com, down, axle, rest, radius, rig->tuning, w.steers);
         info.m_rollInfluence = Clean(susp.rollInfluence, 0, 1);
         rig->wheels.push_back({w.position, w.driven, w.steers, w.visual});
         if (w.steers) frontZ = std::max(frontZ, w.position.z);
@@ -134,13 +139,15 @@ void PhysicsWorld::Impl::AddVehicle(BodyRec& body) {
         }
     }
     rig->roadWheels = static_cast<int>(wheels.size());
-    if (frontZ > -1e8f && rearCount > 0) rig->wheelbase = std::max(1.0f, frontZ - rearSum / static_cast<float>(rearCount));
+    if (frontZ > -1e8f && rearCount > 0)
+        rig->wheelbase = std::max(1.0f, frontZ - rearSum / static_cast<float>(rearCount));
     if (drivenCount > 0) rig->driveRadius = driveRadiusSum / static_cast<float>(drivenCount);
     if (rig->trailer) {
         float legLength = Clean(rig->trailer->legLength, 0.1f, 5.0f);
         for (Vec3 leg : rig->trailer->legs) {
-            btWheelInfo& info = rig->vehicle->addWheel(ToBt(leg) - com, down, axle, std::max(0.02f, legLength - kLegRadius),
-                                                       kLegRadius, rig->tuning, false);
+            btWheelInfo& info =
+                rig->vehicle->addWheel(ToBt(leg) - com, down, axle, std::max(0.02f, legLength - kLegRadius),
+                                       kLegRadius, rig->tuning, false);
             info.m_rollInfluence = Clean(susp.rollInfluence, 0, 1);
             rig->wheels.push_back({leg, false, false, {}});
         }
@@ -155,7 +162,8 @@ void PhysicsWorld::Impl::AddVehicle(BodyRec& body) {
 void PhysicsWorld::Impl::RefreshWheelMounts(VehicleRig& rig) {
     btVector3 com = ToBt(rig.body->comSeen);
     for (int i = 0; i < rig.vehicle->getNumWheels(); ++i)
-        rig.vehicle->getWheelInfo(i).m_chassisConnectionPointCS = ToBt(rig.wheels[static_cast<size_t>(i)].hardpoint) - com;
+        rig.vehicle->getWheelInfo(i).m_chassisConnectionPointCS =
+            ToBt(rig.wheels[static_cast<size_t>(i)].hardpoint) - com;
 }
 
 void PhysicsWorld::Impl::InsertRig(VehicleRig& rig) {
@@ -239,7 +247,8 @@ int ApplyPedals(btRaycastVehicle& car, const VehicleRig& rig, Pedals p, float ma
     int driven = 0;
     for (int i = 0; i < rig.roadWheels; ++i) driven += rig.wheels[static_cast<size_t>(i)].driven ? 1 : 0;
     int pulling = driven == 0 ? rig.roadWheels : driven;
-    float perWheelBrake = p.braking * kBrakeG * kGravity * mass / static_cast<float>(std::max(1, rig.roadWheels)) * dt;
+    float perWheelBrake =
+        p.braking * kBrakeG * kGravity * mass / static_cast<float>(std::max(1, rig.roadWheels)) * dt;
     int onGround = 0;
     for (int i = 0; i < rig.roadWheels; ++i) {
         bool pulls = driven == 0 || rig.wheels[static_cast<size_t>(i)].driven;
@@ -255,7 +264,8 @@ int ApplyPedals(btRaycastVehicle& car, const VehicleRig& rig, Pedals p, float ma
 // analogue methods, which follow the player's hand).
 void Steer(VehicleRig& rig, const VehicleController& vc, float speed, float dt) {
     float lockLimit = Clean(vc.maxSteerDegrees, 0, 70) * kDegToRad;
-    float lock = std::min(lockLimit, std::atan(rig.wheelbase * kSteerLateralAccel / std::max(speed * speed, 1e-3f)));
+    float lock =
+        std::min(lockLimit, std::atan(rig.wheelbase * kSteerLateralAccel / std::max(speed * speed, 1e-3f)));
     float rate = VehicleSettings::steering() == SteeringMethod::Buttons ? 1.6f : 3.0f;
     float target = Clean(vc.steer, -1, 1) * lock;
     rig.steerAngle += std::clamp(target - rig.steerAngle, -rate * dt, rate * dt);
@@ -341,7 +351,8 @@ void PhysicsWorld::Impl::WriteWheelVisuals() {
             Vec3 local = rig->wheels[static_cast<size_t>(i)].hardpoint -
                          Vec3{0, static_cast<float>(info.m_raycastInfo.m_suspensionLength), 0};
             Quat turn = Quat::AngleAxis(static_cast<float>(info.m_steering) * kRadToDeg, Vec3::Up()) *
-                        Quat::AngleAxis(std::fmod(static_cast<float>(info.m_rotation) * kRadToDeg, 360.0f), Vec3::Right());
+                        Quat::AngleAxis(std::fmod(static_cast<float>(info.m_rotation) * kRadToDeg, 360.0f),
+                                        Vec3::Right());
             if (wheel->parent() == rig->body->object) {
                 wheel->transform().SetLocalPosition(local);
                 wheel->transform().SetLocalRotation(turn);

@@ -10,7 +10,8 @@ AudioBackend* gBackend = nullptr;
 }  // namespace
 
 void AudioSource::Play() {
-    Engine::Current().Emit("sound", EventFields().Add("name", clip.name.empty() ? gameObject().name() : clip.name));
+    Engine::Current().Emit("sound",
+                           EventFields().Add("name", clip.name.empty() ? gameObject().name() : clip.name));
     if (gBackend) gBackend->Play(*this, clip);
 }
 
@@ -19,7 +20,9 @@ void AudioSource::PlayOneShot(const AudioClip& c) {
     if (gBackend) gBackend->Play(*this, c);
 }
 
-bool AudioListener::pause() { return gPaused; }
+bool AudioListener::pause() {
+    return gPaused;
+}
 
 void AudioListener::SetPause(bool paused) {
     if (paused == gPaused) return;
@@ -28,7 +31,11 @@ void AudioListener::SetPause(bool paused) {
     if (gBackend) gBackend->SetPaused(paused);
 }
 
-void SetAudioBackend(AudioBackend* backend) { gBackend = backend; }
-void ResetAudioState() { gPaused = false; }
+void SetAudioBackend(AudioBackend* backend) {
+    gBackend = backend;
+}
+void ResetAudioState() {
+    gPaused = false;
+}
 
 }  // namespace hg

@@ -11,7 +11,7 @@ struct AudioClip {
 };
 
 class AudioSource : public Component {
-public:
+  public:
     AudioSource() = default;
     explicit AudioSource(AudioClip c) : clip(std::move(c)) {}
     std::string_view TypeName() const override { return "AudioSource"; }
@@ -27,7 +27,7 @@ public:
 
 // Receives what should be heard (the desktop mixer); headless runs only report it.
 class AudioBackend {
-public:
+  public:
     virtual ~AudioBackend() = default;
     virtual void Play(const AudioSource& source, const AudioClip& clip) = 0;
     virtual void SetPaused(bool paused) = 0;

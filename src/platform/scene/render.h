@@ -15,9 +15,11 @@ struct Material {
 };
 
 class Light : public Component {
-public:
+  public:
     std::string_view TypeName() const override { return "Light"; }
-    void Describe(Json& j) const override { j.Begin().Field("intensity", static_cast<double>(intensity)).End(); }
+    void Describe(Json& j) const override {
+        j.Begin().Field("intensity", static_cast<double>(intensity)).End();
+    }
     enum class Kind { Directional, Spot, Point };
     Kind kind = Kind::Directional;
     float intensity = 1.0f;

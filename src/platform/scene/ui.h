@@ -13,7 +13,7 @@ namespace hg {
 
 // Size and look of a user-interface element; drawn by the desktop renderer.
 class RectBox : public Component {
-public:
+  public:
     RectBox() = default;
     RectBox(Vec2 sz, Color c) : size(sz), color(c) {}
     std::string_view TypeName() const override { return "RectBox"; }
@@ -24,7 +24,7 @@ public:
 };
 
 class Button : public Component {
-public:
+  public:
     std::string_view TypeName() const override { return "Button"; }
     void Describe(Json& j) const override { j.Begin().Field("interactable", interactable).End(); }
 
@@ -35,12 +35,12 @@ public:
     // The desktop draws the pressed look while this is set.
     bool pressed = false;
 
-private:
+  private:
     std::vector<std::function<void()>> onClick_;
 };
 
 class Text : public Component {
-public:
+  public:
     Text() = default;
     explicit Text(std::string t) : text(std::move(t)) {}
     std::string_view TypeName() const override { return "Text"; }
@@ -51,7 +51,7 @@ public:
 };
 
 class Image : public Component {
-public:
+  public:
     std::string_view TypeName() const override { return "Image"; }
     void Describe(Json& j) const override {
         j.Begin().Field("enabled", enabled).Field("fill", static_cast<double>(fillAmount_)).End();
@@ -63,12 +63,12 @@ public:
     std::string picture;
     Color color{1, 1, 1, 1};
 
-private:
+  private:
     float fillAmount_ = 1.0f;
 };
 
 class Slider : public Component {
-public:
+  public:
     std::string_view TypeName() const override { return "Slider"; }
     void Describe(Json& j) const override { j.Begin().Field("value", static_cast<double>(value_)).End(); }
     float value() const { return value_; }
@@ -80,7 +80,7 @@ public:
     float minValue = 0, maxValue = 1;
     bool wholeNumbers = false;
 
-private:
+  private:
     float Clamp(float v) const;
     float value_ = 0;
     std::vector<std::function<void(float)>> onChanged_;
@@ -88,7 +88,7 @@ private:
 
 // A polyline in world space.
 class Line : public Component {
-public:
+  public:
     std::string_view TypeName() const override { return "Line"; }
     void SetPositionCount(size_t n) { points_.resize(n); }
     size_t positionCount() const { return points_.size(); }
@@ -102,7 +102,7 @@ public:
     Color color{1, 0.8f, 0.1f, 1};
     float width = 0.3f;
 
-private:
+  private:
     std::vector<Vec3> points_;
 };
 

@@ -9,7 +9,7 @@
 namespace hg {
 
 class Visual : public Component {
-public:
+  public:
     enum class Shape { Box, Cylinder, Wheel, Cone, Arrow, Sphere, Ramp };
     Visual() = default;
     Visual(Shape s, Vec3 sz, Color c, Vec3 off = {}) : shape(s), size(sz), color(c), offset(off) {}
@@ -26,7 +26,7 @@ public:
 
 // A camera the renderer looks through; the one with the highest priority that is active wins.
 class Camera : public Component {
-public:
+  public:
     std::string_view TypeName() const override { return "Camera"; }
     float fieldOfView = 60;
     float nearClip = 0.3f, farClip = 1500;

@@ -38,6 +38,8 @@ bool MemoryStore::SetString(std::string_view key, std::string_view value) {
     return true;
 }
 
-bool MemoryStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool MemoryStore::HasKey(std::string_view key) const {
+    return values_.find(key) != values_.end();
+}
 
 }  // namespace hg

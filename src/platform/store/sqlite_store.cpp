@@ -280,8 +280,8 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path, const St
             say(true, name + " is not a readable store (" + error + "); moved it to " + aside +
                           " and started an empty store");
         else
-            say(true, name + " cannot be kept (" + error + "); moved it to " + aside + " and started a new store with its " +
-                          std::to_string(carried.size()) + " values");
+            say(true, name + " cannot be kept (" + error + "); moved it to " + aside +
+                          " and started a new store with its " + std::to_string(carried.size()) + " values");
         startedAfresh = true;
     }
 }

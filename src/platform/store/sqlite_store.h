@@ -22,7 +22,7 @@ struct StoreChange {
 };
 
 class SqliteStore final : public MemoryStore {
-public:
+  public:
     // Opens the store at `path`, moving aside a file that is not a readable store. Null when this run
     // has to keep its progress in memory (the reason went to `log`).
     static std::unique_ptr<SqliteStore> Open(const std::string& path, const StoreLogger& log);
@@ -40,7 +40,7 @@ public:
     // How many values the writer has put into the file so far (diagnostics).
     uint64_t ValuesWritten() const;
 
-private:
+  private:
     SqliteStore(std::string path, StoreLogger log, StoreFileLock lock, std::unique_ptr<StoreWriter> writer);
     void Queue(std::string_view key, StoreValue value);
     void Set(std::string_view key, const StoreValue& value);

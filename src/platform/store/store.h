@@ -14,7 +14,7 @@ namespace hg {
 using StoreValue = std::variant<int32_t, std::string>;
 
 class ProgressStore {
-public:
+  public:
     virtual ~ProgressStore() = default;
 
     // An absent key reads 0.
@@ -41,7 +41,7 @@ public:
 
 // A store that lives in memory only (tests, and the fallback when the file cannot be used).
 class MemoryStore : public ProgressStore {
-public:
+  public:
     int32_t GetInt(std::string_view key) const override;
     std::string GetString(std::string_view key) const override;
     bool SetInt(std::string_view key, int32_t value) override;
@@ -49,7 +49,7 @@ public:
     bool HasKey(std::string_view key) const override;
     const std::map<std::string, StoreValue, std::less<>>& All() const override { return values_; }
 
-protected:
+  protected:
     std::map<std::string, StoreValue, std::less<>> values_;
 };
 

@@ -10,7 +10,7 @@ bool MakeParentFolders(const std::string& path, std::string& error);
 
 // The store file opened and locked exclusively for as long as this object lives.
 class StoreFileLock {
-public:
+  public:
     enum class Result {
         Held,          // the file is ours until this object goes
         TakenByOther,  // another running copy of the game holds it
@@ -30,7 +30,7 @@ public:
     // Whether Acquire found the file empty (new), so its folder entry still has to reach the disk.
     bool FoundEmpty() const { return foundEmpty_; }
 
-private:
+  private:
     void Release();
     int fd_ = -1;
     bool foundEmpty_ = false;

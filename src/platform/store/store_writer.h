@@ -18,7 +18,7 @@ struct sqlite3_stmt;
 namespace hg {
 
 class StoreWriter {
-public:
+  public:
     // Takes over the open connection `db` (closed with the writer) and starts the thread. Null with
     // `error` set when its statements cannot be prepared. `syncFolder`: the file is new, so its folder
     // entry must reach the disk at the first flush.
@@ -44,7 +44,7 @@ public:
     std::string FailureText() const;
     uint64_t ValuesWritten() const { return valuesWritten_.load(std::memory_order_acquire); }
 
-private:
+  private:
     struct StatementCloser {
         void operator()(sqlite3_stmt* statement) const;
     };

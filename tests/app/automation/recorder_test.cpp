@@ -1,4 +1,3 @@
-#include "support/files.h"
 #include "app/automation/recorder.h"
 
 #include <gtest/gtest.h>
@@ -10,14 +9,15 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/game.h"
 #include "app/automation/json_events.h"
 #include "app/automation/scenario.h"
 #include "app/automation/scenario_format.h"
+#include "app/game.h"
 #include "platform/ads/simulated_ads.h"
 #include "platform/core/engine.h"
-#include "platform/scene/ui.h"
 #include "platform/physics/vehicle.h"
+#include "platform/scene/ui.h"
+#include "support/files.h"
 
 using namespace hg;
 namespace fs = std::filesystem;

@@ -1,4 +1,3 @@
-#include "support/files.h"
 #include "app/automation/scenario.h"
 
 #include <gtest/gtest.h>
@@ -9,13 +8,14 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/game.h"
 #include "app/automation/json_events.h"
+#include "app/game.h"
 #include "platform/core/engine.h"
-#include "platform/physics/physics.h"
 #include "platform/core/scripting.h"
-#include "platform/scene/ui.h"
+#include "platform/physics/physics.h"
 #include "platform/physics/vehicle.h"
+#include "platform/scene/ui.h"
+#include "support/files.h"
 
 using namespace hg;
 namespace fs = std::filesystem;
@@ -614,7 +614,8 @@ TEST_F(ScenarioBinary, TheDemoTellsItsStoryInSentences) {
     EXPECT_EQ(lines[1], "[  0.00 s] screen: Loading");
     EXPECT_NE(o.out.find("] screen: MainScene"), std::string::npos) << o.out;
     EXPECT_NE(o.out.find("] demo over after"), std::string::npos) << o.out;
-    EXPECT_EQ(lines.back().rfind("level 1: won in", 0), 0u) << "then the autopilot wins level 1: " << lines.back();
+    EXPECT_EQ(lines.back().rfind("level 1: won in", 0), 0u)
+        << "then the autopilot wins level 1: " << lines.back();
     EXPECT_EQ(o.out.find("{\""), std::string::npos) << "the demo prints no JSON";
 }
 

@@ -1,13 +1,13 @@
 #include "app/robot/autopilot.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "app/robot/autopilot_run.h"
@@ -71,24 +71,27 @@ TEST(Autopilot, RunningOutOfTimeIsNotAWinAndSaysWhereItGotTo) {
     AutopilotResult r = PlayLevelWithAutopilot(o, &progress);
     EXPECT_FALSE(r.won);
     EXPECT_FALSE(r.hitched);
-    EXPECT_EQ(Lines(progress.str()).back(), "level 2: not won (out of time after 5.0 s while driving to the trailer)");
+    EXPECT_EQ(Lines(progress.str()).back(),
+              "level 2: not won (out of time after 5.0 s while driving to the trailer)");
     EXPECT_EQ(RunAutopilotDemo(o, true, progress), 1);
 }
 
 // A copy of the level files where a game-over zone is laid across the road just ahead of the truck.
 class BlockedRoad : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = std::filesystem::temp_directory_path() / ("haulage_autopilot_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir_ / "levels");
         for (int n = 1; n <= 16; ++n)
-            std::filesystem::copy_file(LevelFilePath(n), dir_ / "levels" / std::filesystem::path(LevelFilePath(n)).filename(),
+            std::filesystem::copy_file(LevelFilePath(n),
+                                       dir_ / "levels" / std::filesystem::path(LevelFilePath(n)).filename(),
                                        std::filesystem::copy_options::overwrite_existing);
         const LevelData level = LoadLevelFile(LevelFilePath(1), 1).level;
         const Vec3 start = level.truckStart.position;
         const float yaw = level.truckStart.yawDeg * kDegToRad;
         char zone[256];
-        std::snprintf(zone, sizeof zone, "\n[[game_over]]\ncenter = [%.2f, 1.5, %.2f]\nsize = [40.0, 6.0, 4.0]\nyaw = %.2f\n",
+        std::snprintf(zone, sizeof zone,
+                      "\n[[game_over]]\ncenter = [%.2f, 1.5, %.2f]\nsize = [40.0, 6.0, 4.0]\nyaw = %.2f\n",
                       start.x + std::sin(yaw) * 25, start.z + std::cos(yaw) * 25, level.truckStart.yawDeg);
         std::ofstream(dir_ / "levels" / "level01.toml", std::ios::app) << zone;
         SetLevelDataDir(dir_.string());

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "app/robot/autopilot_run.h"
 #include "app/desktop_app.h"
+#include "app/robot/autopilot_run.h"
 
 using namespace hg;
 

@@ -1,9 +1,9 @@
+#include "platform/core/engine.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "platform/core/engine.h"
 
 using namespace hg;
 
@@ -12,7 +12,7 @@ namespace {
 std::vector<std::string> gTrace;
 
 class Probe : public Behaviour {
-public:
+  public:
     explicit Probe(std::string n) : id(std::move(n)) {}
     void Awake() override { gTrace.push_back(id + ".Awake"); }
     void Start() override { gTrace.push_back(id + ".Start"); }
@@ -24,7 +24,7 @@ public:
 };
 
 class Waiter : public Behaviour {
-public:
+  public:
     Waiter() : Behaviour(kNone) {}
     Routine WaitThen(WaitAwaiter wait, double* doneAt, bool real) {
         co_await wait;
@@ -56,11 +56,13 @@ TEST_F(EngineTest, ScreenRunsEveryCreationStepThenEveryStartThenFrames) {
     });
     e.Boot("S");
     e.RunFrame();
-    EXPECT_EQ(gTrace, (std::vector<std::string>{"A.Awake", "B.Awake", "A.Start", "B.Start", "A.Update", "B.Update"}));
+    EXPECT_EQ(gTrace,
+              (std::vector<std::string>{"A.Awake", "B.Awake", "A.Start", "B.Start", "A.Update", "B.Update"}));
 
     gTrace.clear();
     e.FindByName("B/C")->SetActive(true);
-    EXPECT_EQ(gTrace, (std::vector<std::string>{"C.Awake"})) << "an object activated later is created at once";
+    EXPECT_EQ(gTrace, (std::vector<std::string>{"C.Awake"}))
+        << "an object activated later is created at once";
     e.RunFrame();
     EXPECT_EQ(gTrace, (std::vector<std::string>{"C.Awake", "C.Start", "C.Update"}));
 }
@@ -85,7 +87,8 @@ TEST_P(RoutineWaits, EndOnTheFirstFrameTheirClockReachesTheTarget) {
     Waiter& w = e.CreateObject("W").AddComponent<Waiter>();
     e.SetTimeScale(c.timeScale);
     double doneAt = -1;
-    w.StartCoroutine("R", w.WaitThen(c.real ? WaitRealtime(c.seconds) : WaitGame(c.seconds), &doneAt, c.real));
+    w.StartCoroutine("R",
+                     w.WaitThen(c.real ? WaitRealtime(c.seconds) : WaitGame(c.seconds), &doneAt, c.real));
     // Game time per frame is (1/60) * scale; count the frames the wait should take.
     const double perFrame = c.real ? 1.0 / 60 : c.timeScale / 60.0;
     const auto expectedFrames = static_cast<uint64_t>(std::ceil(c.seconds / perFrame - 1e-3));

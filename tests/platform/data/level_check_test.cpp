@@ -1,4 +1,3 @@
-#include "support/files.h"
 #include "platform/data/level_check.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +10,7 @@
 #include <sstream>
 
 #include "platform/data/level_data.h"
+#include "support/files.h"
 
 using namespace hg;
 namespace fs = std::filesystem;

@@ -1,9 +1,9 @@
+#include "platform/data/level_data.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
-
-#include "platform/data/level_data.h"
 
 using namespace hg;
 
@@ -115,20 +115,32 @@ TEST_P(LevelDataBroken, NamesTheFileAndTheKeyAndFallsBackToAFlatLevel) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, LevelDataBroken,
     testing::Values(
-        BrokenLevelCase{"missing key", Without(kMinimalLevel, "resolution = 17\n"), "terrain.resolution: missing key"},
-        BrokenLevelCase{"missing table", Without(kMinimalLevel, "[parking]\ncenter = [0.0, 2.0, 100.0]\nsize = [14.0, 4.0, 20.0]\n"),
-                        "parking: missing table"},
+        BrokenLevelCase{"missing key", Without(kMinimalLevel, "resolution = 17\n"),
+                        "terrain.resolution: missing key"},
+        BrokenLevelCase{
+            "missing table",
+            Without(kMinimalLevel, "[parking]\ncenter = [0.0, 2.0, 100.0]\nsize = [14.0, 4.0, 20.0]\n"),
+            "parking: missing table"},
         BrokenLevelCase{"syntax", std::string(kMinimalLevel) + "\n[truck\n", "level07.toml:"},
-        BrokenLevelCase{"wrong type", std::string(kMinimalLevel) + "\n[[game_over]]\ncenter = \"here\"\nsize = [1.0, 1.0, 1.0]\n",
-                        "game_over[0].center"},
-        BrokenLevelCase{"out of range", std::string(kMinimalLevel).replace(std::string(kMinimalLevel).find("17"), 2, "99999"),
+        BrokenLevelCase{
+            "wrong type",
+            std::string(kMinimalLevel) + "\n[[game_over]]\ncenter = \"here\"\nsize = [1.0, 1.0, 1.0]\n",
+            "game_over[0].center"},
+        BrokenLevelCase{"out of range",
+                        std::string(kMinimalLevel).replace(std::string(kMinimalLevel).find("17"), 2, "99999"),
                         "terrain.resolution: out of range"},
         BrokenLevelCase{"short route", Without(kMinimalLevel, ", [0.0, 100.0]"), "route"},
-        BrokenLevelCase{"off the map", std::string(kMinimalLevel).replace(std::string(kMinimalLevel).find("-100.0]\nyaw"), 6, "-900.0"),
-                        "truck.position: lies outside the terrain"},
-        BrokenLevelCase{"unknown key", std::string(kMinimalLevel) + "\n[[game_over]]\ncenter = [0.0, 1.0, 0.0]\nsize = [1.0, 1.0, 1.0]\nroute = []\n",
+        BrokenLevelCase{
+            "off the map",
+            std::string(kMinimalLevel).replace(std::string(kMinimalLevel).find("-100.0]\nyaw"), 6, "-900.0"),
+            "truck.position: lies outside the terrain"},
+        BrokenLevelCase{"unknown key",
+                        std::string(kMinimalLevel) +
+                            "\n[[game_over]]\ncenter = [0.0, 1.0, 0.0]\nsize = [1.0, 1.0, 1.0]\nroute = []\n",
                         "game_over[0].route: unknown key"},
-        BrokenLevelCase{"bad prop", std::string(kMinimalLevel) + "\n[[props]]\nkind = \"crate\"\nposition = [0.0, 0.0, 0.0]\non = \"roof\"\n",
+        BrokenLevelCase{"bad prop",
+                        std::string(kMinimalLevel) +
+                            "\n[[props]]\nkind = \"crate\"\nposition = [0.0, 0.0, 0.0]\non = \"roof\"\n",
                         "props[0].on"}),
     [](const testing::TestParamInfo<BrokenLevelCase>& i) {
         std::string n = i.param.what;

@@ -1,5 +1,6 @@
-#include <gtest/gtest.h>
+#include "platform/data/vehicle_table.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -8,14 +9,14 @@
 #include <vector>
 
 #include "platform/core/engine.h"
-#include "platform/data/vehicle_table.h"
 
 using namespace hg;
 
 TEST(VehicleTable, ShippedFileReadsAndAgreesWithTheBuiltInVehicles) {
     VehicleTable table;
     std::string error;
-    ASSERT_TRUE(LoadVehicleTableFile(std::string(HAULAGE_SOURCE_DIR) + "/data/vehicles.toml", table, error)) << error;
+    ASSERT_TRUE(LoadVehicleTableFile(std::string(HAULAGE_SOURCE_DIR) + "/data/vehicles.toml", table, error))
+        << error;
     VehicleTable builtIn = DefaultVehicleTable();
     ASSERT_GE(table.trucks.size(), 4u);
     ASSERT_GE(table.trailers.size(), 4u);
@@ -33,7 +34,8 @@ TEST(VehicleTable, ShippedFileReadsAndAgreesWithTheBuiltInVehicles) {
 }
 
 namespace {
-const char* kTrailer = "[[trailer]]\nname = \"T\"\ncolor = [0, 0, 0]\nlength = 8\nmass = 900\ncargo = \"Sand\"\n";
+const char* kTrailer =
+    "[[trailer]]\nname = \"T\"\ncolor = [0, 0, 0]\nlength = 8\nmass = 900\ncargo = \"Sand\"\n";
 }
 
 namespace {
@@ -59,13 +61,18 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenTable{"[[truck]\nname = 1\n", "vehicles.toml:1"},
         BrokenTable{std::string("[[truck]]\nname = \"A\"\ncolor = [1, 0, 0]\ntorque = 650\n") + kTrailer,
                     "vehicles.toml:1: truck[0].top_speed"},
-        BrokenTable{std::string("[[truck]]\nname = \"A\"\ncolor = [1, 0]\ntorque = 650\ntop_speed = 80\n") + kTrailer,
-                    "vehicles.toml:3: truck[0].color"},
-        BrokenTable{std::string("[[truck]]\nname = \"A\"\ncolor = [1, 0, 2]\ntorque = 650\ntop_speed = 80\n") + kTrailer,
-                    "vehicles.toml:3: truck[0].color"},
-        BrokenTable{std::string("[[truck]]\nname = \"A\"\ncolor = [1, 0, 0]\ntorque = -5\ntop_speed = 80\n") + kTrailer,
+        BrokenTable{
+            std::string("[[truck]]\nname = \"A\"\ncolor = [1, 0]\ntorque = 650\ntop_speed = 80\n") + kTrailer,
+            "vehicles.toml:3: truck[0].color"},
+        BrokenTable{
+            std::string("[[truck]]\nname = \"A\"\ncolor = [1, 0, 2]\ntorque = 650\ntop_speed = 80\n") +
+                kTrailer,
+            "vehicles.toml:3: truck[0].color"},
+        BrokenTable{std::string("[[truck]]\nname = \"A\"\ncolor = [1, 0, 0]\ntorque = -5\ntop_speed = 80\n") +
+                        kTrailer,
                     "vehicles.toml:4: truck[0].torque"},
-        BrokenTable{"[[truck]]\nname = \"A\"\ncolor = [1, 0, 0]\ntorque = 650\ntop_speed = 80\n", ": trailer"},
+        BrokenTable{"[[truck]]\nname = \"A\"\ncolor = [1, 0, 0]\ntorque = 650\ntop_speed = 80\n",
+                    ": trailer"},
         BrokenTable{std::string("truck = 3\n") + kTrailer, "vehicles.toml:1: truck"}));
 
 namespace {
@@ -77,7 +84,8 @@ struct LogLines : hg::EventSink {
 };
 
 std::string WriteDataDir(const std::string& text) {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("haulage-vehicles-" + std::to_string(::getpid()));
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("haulage-vehicles-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "vehicles.toml") << text;
     return dir.string();

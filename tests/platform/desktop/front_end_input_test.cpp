@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/engine.h"
 #include "platform/desktop/input/drive_controls.h"
 #include "platform/desktop/picture_fixture.h"
-#include "platform/core/engine.h"
-#include "platform/scene/ui.h"
 #include "platform/physics/vehicle.h"
+#include "platform/scene/ui.h"
 
 using namespace hg;
 using hg::testing::PictureTest;
@@ -22,7 +22,9 @@ constexpr bool kInput = true;
 
 struct EventLog : EventSink {
     std::vector<std::string> events;
-    void OnEvent(std::string_view ev, const std::string& fields) override { events.push_back(std::string(ev) + " " + fields); }
+    void OnEvent(std::string_view ev, const std::string& fields) override {
+        events.push_back(std::string(ev) + " " + fields);
+    }
     bool Has(const std::string& part) const {
         for (const auto& e : events)
             if (e.find(part) != std::string::npos) return true;
@@ -91,7 +93,8 @@ TEST_F(PictureTest, HoldingTheGasPedalDrivesTheTruck) {
     desktop::TouchControls layout;
     Vec2 gas{};
     for (const auto& c : layout.Controls())
-        if (c.kind == desktop::ControlKind::Gas) gas = desktop::CanvasMapping::For(1280, 720).ToPixels(c.centre);
+        if (c.kind == desktop::ControlKind::Gas)
+            gas = desktop::CanvasMapping::For(1280, 720).ToPixels(c.centre);
     const float x = gas.x, y = gas.y;
     front_->Pointer(5, desktop::PointerPhase::Down, x, y);
     Run(0.1);

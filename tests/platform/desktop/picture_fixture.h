@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "app/game.h"
+#include "platform/core/engine.h"
 #include "platform/desktop/front_end.h"
 #include "platform/desktop/render/png.h"
 #include "platform/desktop/ui/ui_layout.h"
-#include "platform/core/engine.h"
 #include "progress/run_state.h"
 
 namespace hg::testing {
@@ -35,7 +35,8 @@ struct Shot {
         int n = 0;
         for (int y = std::max(0, y0); y < std::min(height, y1); ++y)
             for (int x = std::max(0, x0); x < std::min(width, x1); ++x) {
-                const uint8_t* p = &rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
+                const uint8_t* p =
+                    &rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
                 m.r += p[0], m.g += p[1], m.b += p[2], ++n;
             }
         if (n) m.r /= n, m.g /= n, m.b /= n;
@@ -59,7 +60,8 @@ struct Shot {
         for (int y = y0; y < y1; ++y)
             for (int x = x0; x < x1; ++x) {
                 size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
-                int here = rgba[i] + rgba[i + 1] + rgba[i + 2], there = other.rgba[i] + other.rgba[i + 1] + other.rgba[i + 2];
+                int here = rgba[i] + rgba[i + 1] + rgba[i + 2],
+                    there = other.rgba[i] + other.rgba[i + 1] + other.rgba[i + 2];
                 darker += there - here > threshold * 3;
                 ++n;
             }
@@ -72,7 +74,8 @@ struct Shot {
             for (int x = x0; x < x1; ++x) {
                 size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
                 int d = 0;
-                for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(int(rgba[i + c]) - int(other.rgba[i + c])));
+                for (int c = 0; c < 3; ++c)
+                    d = std::max(d, std::abs(int(rgba[i + c]) - int(other.rgba[i + c])));
                 changed += d > threshold;
                 ++n;
             }
@@ -81,7 +84,7 @@ struct Shot {
 };
 
 class PictureTest : public ::testing::Test {
-protected:
+  protected:
     // Starts a run; `before` writes the store as an earlier run left it.
     bool Open(const std::function<void(ProgressStore&)>& before = {}, bool input = false) {
         front_.reset();
@@ -148,7 +151,8 @@ protected:
                 Vec2 corners[4];
                 e.Corners(corners);
                 Vec2 lo = mapping.ToPixels(corners[3]), hi = mapping.ToPixels(corners[1]);
-                x0 = static_cast<int>(lo.x), y0 = static_cast<int>(lo.y), x1 = static_cast<int>(hi.x), y1 = static_cast<int>(hi.y);
+                x0 = static_cast<int>(lo.x), y0 = static_cast<int>(lo.y), x1 = static_cast<int>(hi.x),
+                y1 = static_cast<int>(hi.y);
                 return;
             }
         FAIL() << name << " is not drawn";
@@ -166,8 +170,8 @@ protected:
     std::string skipReason_;
 };
 
-#define OPEN_OR_SKIP(...)                                                   \
-    do {                                                                    \
+#define OPEN_OR_SKIP(...)                                                          \
+    do {                                                                           \
         if (!Open(__VA_ARGS__)) GTEST_SKIP() << "no GL context: " << skipReason(); \
     } while (0)
 

@@ -1,3 +1,5 @@
+#include "platform/physics/physics.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -6,10 +8,9 @@
 #include <vector>
 
 #include "platform/core/engine.h"
-#include "platform/physics/physics.h"
+#include "platform/core/services.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rig_builder.h"
-#include "platform/core/services.h"
 #include "platform/physics/vehicle.h"
 
 using namespace hg;
@@ -19,7 +20,7 @@ namespace {
 // Counts the physics steps, so each notification can be tied to the step that raised it.
 int gStep = 0;
 class StepCounter : public Behaviour {
-public:
+  public:
     StepCounter() : Behaviour(kFixedUpdate) {}
     void FixedUpdate() override { ++gStep; }
 };
@@ -31,16 +32,18 @@ struct Note {
 
 // Writes down every notification its object receives.
 class Recorder : public Behaviour {
-public:
+  public:
     explicit Recorder(std::vector<Note>* log) : Behaviour(kNone), log_(log) {}
     void OnTriggerEnter(Collider& o) override { Add("enter " + o.gameObject().name()); }
     void OnTriggerStay(Collider& o) override { Add("stay " + o.gameObject().name()); }
     void OnTriggerExit(Collider& o) override { Add("exit " + o.gameObject().name()); }
-    void OnCollisionEnter(const Collision& c) override { Add("contact " + (c.gameObject ? c.gameObject->name() : "?")); }
+    void OnCollisionEnter(const Collision& c) override {
+        Add("contact " + (c.gameObject ? c.gameObject->name() : "?"));
+    }
     void OnTriggerEnter2D(Collider2D& o) override { Add("enter2d " + o.gameObject().name()); }
     void OnTriggerExit2D(Collider2D& o) override { Add("exit2d " + o.gameObject().name()); }
 
-private:
+  private:
     void Add(std::string s) { log_->push_back({gameObject().name() + ": " + s, gStep}); }
     std::vector<Note>* log_;
 };
@@ -64,7 +67,8 @@ struct PhysicsTest : ::testing::Test {
         for (int i = 0; i < n; ++i) engine.RunFrame();
     }
     GameObject& FlatGround() {
-        return CreateHeightfield(engine, "Ground", {-50, 0, -50}, {100, 5, 100}, 33, std::vector<float>(33 * 33, 0.0f));
+        return CreateHeightfield(engine, "Ground", {-50, 0, -50}, {100, 5, 100}, 33,
+                                 std::vector<float>(33 * 33, 0.0f));
     }
     // A kinematic crate that the test moves along x; its box sits on a child, as a truck's parts do.
     GameObject& Sled(Vec3 at) {
@@ -119,7 +123,7 @@ TEST_F(PhysicsTest, TriggerTellsEnterThenEveryStepThenLeaveToZoneAndBody) {
 }
 
 class SwitchOffOnEnter : public Behaviour {
-public:
+  public:
     SwitchOffOnEnter() : Behaviour(kNone) {}
     void OnTriggerEnter(Collider&) override { gameObject().GetComponent<BoxCollider>()->SetEnabled(false); }
 };
@@ -293,7 +297,8 @@ TEST(PhysicsDeterminism, TwoRunsOfTheSameSceneEndAlike) {
         auto p = InstallPhysics(e);
         std::vector<float> hills(65 * 65);
         for (int z = 0; z < 65; ++z)
-            for (int x = 0; x < 65; ++x) hills[static_cast<size_t>(z * 65 + x)] = 0.5f * std::sin(x * 0.3f) * std::cos(z * 0.2f);
+            for (int x = 0; x < 65; ++x)
+                hills[static_cast<size_t>(z * 65 + x)] = 0.5f * std::sin(x * 0.3f) * std::cos(z * 0.2f);
         CreateHeightfield(e, "Ground", {-64, 0, -64}, {128, 5, 128}, 65, hills);
         GameObject& truck = SpawnTruck(e, {}, {0, 2.0f, 0}, 0);
         GameObject& trailer = SpawnTrailer(e, {}, {0, 2.5f, -9}, 0);

@@ -1,3 +1,5 @@
+#include "platform/physics/vehicle.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,17 +9,16 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/core/services.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rig_builder.h"
-#include "platform/core/services.h"
-#include "platform/physics/vehicle.h"
 
 using namespace hg;
 
 namespace {
 
 class LogSink : public EventSink {
-public:
+  public:
     void OnEvent(std::string_view ev, const std::string& fields) override {
         if (ev == "log") lines.push_back(fields);
     }
@@ -30,7 +31,8 @@ std::vector<float> Ramp(int res, float cell, float degrees, float rampStart) {
     float rise = std::tan(degrees * kDegToRad);
     for (int z = 0; z < res; ++z)
         for (int x = 0; x < res; ++x)
-            h[static_cast<size_t>(z * res + x)] = std::max(0.0f, (static_cast<float>(z) * cell - 100 - rampStart) * rise);
+            h[static_cast<size_t>(z * res + x)] =
+                std::max(0.0f, (static_cast<float>(z) * cell - 100 - rampStart) * rise);
     return h;
 }
 
@@ -46,7 +48,8 @@ struct VehicleTest : ::testing::Test {
     }
     void Ground(float slopeDegrees = 0, float rampStart = 1000) {
         const int res = 129;
-        CreateHeightfield(engine, "Ground", {-100, 0, -100}, {256, 100, 256}, res, Ramp(res, 2.0f, slopeDegrees, rampStart));
+        CreateHeightfield(engine, "Ground", {-100, 0, -100}, {256, 100, 256}, res,
+                          Ramp(res, 2.0f, slopeDegrees, rampStart));
     }
     GameObject& Truck(Vec3 at = {0, 1.35f, 0}) { return SpawnTruck(engine, {}, at, 0); }
     // A trailer hitched behind the truck through the named request, as the attach points do.
@@ -86,7 +89,8 @@ TEST_F(VehicleTest, MoreTorquePullsHarderButAHugeValueIsOnlyAStrongPush) {
     auto speedAfterOneSecond = [](float torque) {
         Engine e;
         auto p = InstallPhysics(e);
-        CreateHeightfield(e, "Ground", {-100, 0, -100}, {200, 10, 200}, 65, std::vector<float>(65 * 65, 0.0f));
+        CreateHeightfield(e, "Ground", {-100, 0, -100}, {200, 10, 200}, 65,
+                          std::vector<float>(65 * 65, 0.0f));
         GameObject& truck = SpawnTruck(e, {}, {0, 1.3f, 0}, 0);
         truck.GetComponent<VehicleController>()->engineTorque = torque;
         truck.GetComponent<VehicleController>()->topSpeed = 300;
@@ -95,7 +99,8 @@ TEST_F(VehicleTest, MoreTorquePullsHarderButAHugeValueIsOnlyAStrongPush) {
         for (int i = 0; i < 60; ++i) e.RunFrame();
         return truck.GetComponent<VehicleController>()->speedKmh() / 3.6f;  // m/s after 1 s
     };
-    float base = speedAfterOneSecond(650), boosted = speedAfterOneSecond(4650), breaker = speedAfterOneSecond(38500);
+    float base = speedAfterOneSecond(650), boosted = speedAfterOneSecond(4650),
+          breaker = speedAfterOneSecond(38500);
     EXPECT_GT(base, 1.0f);
     EXPECT_GT(boosted, base * 1.8f);
     EXPECT_GE(breaker, boosted);
@@ -207,10 +212,12 @@ TEST_F(VehicleTest, ATeleportIntoTheGroundStandsTheTruckOnItInstead) {
     Seconds(2);
     Vec3 at = truck.transform().position();
     EXPECT_NEAR(at.z, 40.0f, 0.5f);
-    EXPECT_NEAR(at.y, std::tan(10 * kDegToRad) * (at.z + 30), kTruckRideHeight + 0.2f) << "standing on its wheels";
+    EXPECT_NEAR(at.y, std::tan(10 * kDegToRad) * (at.z + 30), kTruckRideHeight + 0.2f)
+        << "standing on its wheels";
     EXPECT_EQ(Controller(truck).wheelsOnGround(), 6);
     TeleportObject(truck, {0, ground + 20, 40}, 0);
-    EXPECT_NEAR(truck.transform().position().y, ground + 20, 1e-3f) << "above the ground, exactly where asked";
+    EXPECT_NEAR(truck.transform().position().y, ground + 20, 1e-3f)
+        << "above the ground, exactly where asked";
 }
 
 TEST_F(VehicleTest, TeleportingAHitchedTrailerAloneLetsItGo) {

@@ -26,7 +26,7 @@ struct LogLine {
 };
 
 class SqliteStoreTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char pattern[] = "/tmp/haulage-store-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -166,8 +166,8 @@ TEST_F(SqliteStoreTest, AnEmptyFileIsANewStore) {
 TEST_F(SqliteStoreTest, AnEmptyFileWithTheJournalOfACrashDuringItsCreationIsANewStore) {
     // What a game killed while it created the store leaves: the file, and the journal's first sector.
     std::string journal(512, '\0');
-    const unsigned char header[] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xad, 0x12, 0xcb, 0x4a,
-                                    0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0x10, 0};
+    const unsigned char header[] = {0,    0,    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xad, 0x12,
+                                    0xcb, 0x4a, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0x10, 0};
     std::copy(std::begin(header), std::end(header), journal.begin());
     WriteFile(path_, "");
     WriteFile(path_ + "-journal", journal);
@@ -309,7 +309,7 @@ TEST_F(SqliteStoreTest, AStoreThatCannotBeWrittenRunsFromMemoryAndSaysSoOnce) {
 
 // Files may grow no further than `bytes` while this lives (root is held to it as well).
 class FileSizeLimit {
-public:
+  public:
     explicit FileSizeLimit(rlim_t bytes) {
         previousHandler_ = signal(SIGXFSZ, SIG_IGN);
         getrlimit(RLIMIT_FSIZE, &previous_);
@@ -322,7 +322,7 @@ public:
         signal(SIGXFSZ, previousHandler_);
     }
 
-private:
+  private:
     rlimit previous_{};
     sighandler_t previousHandler_;
 };
@@ -441,7 +441,7 @@ TEST_F(SqliteStoreTest, AKilledGameKeepsEveryFrameCommittedBeforeIt) {
 
 // Gives an environment variable a value (null: unsets it) until the end of the scope.
 class ScopedEnvironment {
-public:
+  public:
     ScopedEnvironment(const char* name, const char* value) : name_(name) {
         if (const char* old = std::getenv(name)) saved_ = old;
         Set(value);
@@ -455,7 +455,7 @@ public:
         }
     }
 
-private:
+  private:
     const char* name_;
     std::optional<std::string> saved_;
 };

@@ -32,7 +32,8 @@ struct Mixer::Impl {
     bool paused = false;
 
     static void Callback(void* user, Uint8* stream, int bytes) {
-        static_cast<Impl*>(user)->Mix(reinterpret_cast<float*>(stream), static_cast<size_t>(bytes) / sizeof(float) / 2);
+        static_cast<Impl*>(user)->Mix(reinterpret_cast<float*>(stream),
+                                      static_cast<size_t>(bytes) / sizeof(float) / 2);
     }
 
     void Mix(float* out, size_t frames) {
@@ -47,8 +48,9 @@ struct Mixer::Impl {
             s = std::tanh(s * 0.9f);
             out[2 * i] = out[2 * i + 1] = s;
         }
-        voices.erase(std::remove_if(voices.begin(), voices.end(),
-                                    [](const Voice& v) { return v.position >= static_cast<double>(v.samples->size()); }),
+        voices.erase(std::remove_if(
+                         voices.begin(), voices.end(),
+                         [](const Voice& v) { return v.position >= static_cast<double>(v.samples->size()); }),
                      voices.end());
     }
 
@@ -72,8 +74,8 @@ struct Mixer::Impl {
 };
 
 Mixer::Mixer() : impl_(std::make_unique<Impl>()) {
-    for (SoundKind k : {SoundKind::Click, SoundKind::SoftClick, SoundKind::Horn, SoundKind::Brake, SoundKind::Hitch,
-                        SoundKind::GameOver, SoundKind::Complete, SoundKind::Coin})
+    for (SoundKind k : {SoundKind::Click, SoundKind::SoftClick, SoundKind::Horn, SoundKind::Brake,
+                        SoundKind::Hitch, SoundKind::GameOver, SoundKind::Complete, SoundKind::Coin})
         impl_->bank[k] = Synthesize(k, kRate);
 }
 
@@ -96,7 +98,8 @@ bool Mixer::Open(const std::string& device, std::string& error) {
     want.userdata = impl_.get();
     impl_->device = SDL_OpenAudioDevice(device.empty() ? nullptr : device.c_str(), 0, &want, &have, 0);
     if (!impl_->device) {
-        error = std::string("no sound device") + (device.empty() ? "" : " \"" + device + "\"") + ": " + SDL_GetError();
+        error = std::string("no sound device") + (device.empty() ? "" : " \"" + device + "\"") + ": " +
+                SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
@@ -104,7 +107,9 @@ bool Mixer::Open(const std::string& device, std::string& error) {
     return true;
 }
 
-bool Mixer::open() const { return impl_->device != 0; }
+bool Mixer::open() const {
+    return impl_->device != 0;
+}
 
 void Mixer::Play(const AudioSource& source, const AudioClip& clip) {
     std::string name = clip.name.empty() ? source.gameObject().name() : clip.name;
@@ -118,12 +123,14 @@ void Mixer::Play(const AudioSource& source, const AudioClip& clip) {
         // Playing the source's own clip restarts it; a one-shot plays over it.
         const bool restart = &clip == &source.clip;
         if (restart)
-            voices.erase(std::remove_if(voices.begin(), voices.end(), [&](const Impl::Voice& v) { return v.source == &source; }),
+            voices.erase(std::remove_if(voices.begin(), voices.end(),
+                                        [&](const Impl::Voice& v) { return v.source == &source; }),
                          voices.end());
         if (voices.size() >= kMaxVoices) voices.erase(voices.begin());
         float pitch = std::isfinite(source.pitch) && source.pitch > 0.05f ? source.pitch : 1.0f;
         float volume = std::isfinite(source.volume) ? std::clamp(source.volume, 0.0f, 1.0f) : 1.0f;
-        voices.push_back({&it->second, 0, volume, pitch, restart && source.loop, restart ? &source : nullptr});
+        voices.push_back(
+            {&it->second, 0, volume, pitch, restart && source.loop, restart ? &source : nullptr});
     }
     impl_->Unlock();
 }

@@ -10,7 +10,7 @@
 namespace hg::desktop {
 
 class Mixer : public AudioBackend {
-public:
+  public:
     Mixer();
     ~Mixer() override;
     // Opens the named output device (empty: the default); false with a message when there is none.
@@ -25,7 +25,7 @@ public:
     // Sounds now playing (for tests).
     int voices() const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

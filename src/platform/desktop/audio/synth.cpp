@@ -11,16 +11,18 @@ namespace {
 
 constexpr float kTau = 6.28318530718f;
 
-bool Has(const std::string& lower, const char* part) { return lower.find(part) != std::string::npos; }
+bool Has(const std::string& lower, const char* part) {
+    return lower.find(part) != std::string::npos;
+}
 
 class Noise {
-public:
+  public:
     float Next() {
         state_ = state_ * 1664525u + 1013904223u;
         return static_cast<float>(state_ >> 8) / 8388608.0f - 1.0f;
     }
 
-private:
+  private:
     unsigned state_ = 12345;
 };
 
@@ -28,7 +30,9 @@ std::vector<float> Silence(float seconds, int rate) {
     return std::vector<float>(static_cast<size_t>(seconds * static_cast<float>(rate)), 0.0f);
 }
 
-float TimeOf(size_t i, int rate) { return static_cast<float>(i) / static_cast<float>(rate); }
+float TimeOf(size_t i, int rate) {
+    return static_cast<float>(i) / static_cast<float>(rate);
+}
 
 // A band-limited square-ish wave: the first odd harmonics.
 float Reedy(float phase) {
@@ -96,8 +100,9 @@ std::vector<float> Hitch(int rate) {
     for (size_t i = 0; i < out.size(); ++i) {
         float t = TimeOf(i, rate);
         float thump = std::sin(kTau * (95 - 40 * t) * t) * std::exp(-t * 14);
-        float ring = (std::sin(kTau * 523 * t) + 0.6f * std::sin(kTau * 1231 * t) + 0.4f * std::sin(kTau * 1873 * t)) *
-                     std::exp(-t * 11);
+        float ring =
+            (std::sin(kTau * 523 * t) + 0.6f * std::sin(kTau * 1231 * t) + 0.4f * std::sin(kTau * 1873 * t)) *
+            std::exp(-t * 11);
         float knock = n.Next() * std::exp(-t * 60);
         out[i] = 0.45f * thump + 0.12f * ring + 0.25f * knock;
     }
@@ -126,7 +131,8 @@ std::vector<float> Melody(int rate, const std::vector<Note>& notes, float total,
 
 SoundKind SoundForName(std::string_view name) {
     std::string lower(name);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     if (Has(lower, "engine") || Has(lower, "motor")) return SoundKind::None;
     if (Has(lower, "horn")) return SoundKind::Horn;
     if (Has(lower, "brake")) return SoundKind::Brake;
@@ -140,17 +146,26 @@ SoundKind SoundForName(std::string_view name) {
 
 std::vector<float> Synthesize(SoundKind kind, int rate) {
     switch (kind) {
-        case SoundKind::None: return {};
-        case SoundKind::Click: return Click(rate, 1700, 0.045f, 0.35f);
-        case SoundKind::SoftClick: return Click(rate, 900, 0.06f, 0.2f);
-        case SoundKind::Horn: return Horn(rate);
-        case SoundKind::Brake: return Brake(rate);
-        case SoundKind::Hitch: return Hitch(rate);
+        case SoundKind::None:
+            return {};
+        case SoundKind::Click:
+            return Click(rate, 1700, 0.045f, 0.35f);
+        case SoundKind::SoftClick:
+            return Click(rate, 900, 0.06f, 0.2f);
+        case SoundKind::Horn:
+            return Horn(rate);
+        case SoundKind::Brake:
+            return Brake(rate);
+        case SoundKind::Hitch:
+            return Hitch(rate);
         case SoundKind::GameOver:
-            return Melody(rate, {{392, 0, 0.3f}, {330, 0.32f, 0.3f}, {262, 0.64f, 0.3f}, {196, 0.96f, 0.6f}}, 1.6f, false);
+            return Melody(rate, {{392, 0, 0.3f}, {330, 0.32f, 0.3f}, {262, 0.64f, 0.3f}, {196, 0.96f, 0.6f}},
+                          1.6f, false);
         case SoundKind::Complete:
-            return Melody(rate, {{523, 0, 0.5f}, {659, 0.12f, 0.5f}, {784, 0.24f, 0.5f}, {1047, 0.36f, 0.9f}}, 1.3f, true);
-        case SoundKind::Coin: return Melody(rate, {{988, 0, 0.12f}, {1319, 0.08f, 0.5f}}, 0.6f, true);
+            return Melody(rate, {{523, 0, 0.5f}, {659, 0.12f, 0.5f}, {784, 0.24f, 0.5f}, {1047, 0.36f, 0.9f}},
+                          1.3f, true);
+        case SoundKind::Coin:
+            return Melody(rate, {{988, 0, 0.12f}, {1319, 0.08f, 0.5f}}, 0.6f, true);
     }
     return {};
 }

@@ -18,7 +18,7 @@ std::vector<float> Synthesize(SoundKind kind, int sampleRate);
 
 // A running engine note: its pitch follows the road speed and its loudness the throttle.
 class EngineNote {
-public:
+  public:
     explicit EngineNote(int sampleRate) : rate_(static_cast<float>(sampleRate)) {}
     // speed in metres per second, throttle 0..1, running false fades the note out.
     void SetTarget(float speed, float throttle, bool running);
@@ -26,7 +26,7 @@ public:
     // The pitch the note is heading for, in hertz.
     float targetFrequency() const { return targetFreq_; }
 
-private:
+  private:
     float rate_;
     float targetFreq_ = 40, freq_ = 40;
     float targetGain_ = 0, gain_ = 0;

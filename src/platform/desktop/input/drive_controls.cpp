@@ -11,7 +11,9 @@ constexpr float kPadDeadZone = 0.15f;
 constexpr float kTiltFullDegrees = 30;
 constexpr float kEdgeMargin = 130;
 
-float Strongest(float a, float b) { return std::fabs(b) > std::fabs(a) ? b : a; }
+float Strongest(float a, float b) {
+    return std::fabs(b) > std::fabs(a) ? b : a;
+}
 
 bool Inside(const OnScreenControl& c, Vec2 p) {
     float dx = p.x - c.centre.x, dy = p.y - c.centre.y;
@@ -20,7 +22,9 @@ bool Inside(const OnScreenControl& c, Vec2 p) {
     return std::fabs(dx) <= c.size.x * 0.5f && std::fabs(dy) <= c.size.y * 0.5f;
 }
 
-float AngleOf(Vec2 v) { return std::atan2(v.y, v.x) * kRadToDeg; }
+float AngleOf(Vec2 v) {
+    return std::atan2(v.y, v.x) * kRadToDeg;
+}
 
 }  // namespace
 
@@ -41,9 +45,15 @@ std::vector<OnScreenControl> TouchControls::Layout() const {
             c.push_back({ControlKind::Left, {left - 30, -250}, {130, 130}});
             c.push_back({ControlKind::Right, {left + 130, -250}, {130, 130}});
             break;
-        case ControlLayout::Wheel: c.push_back({ControlKind::Wheel, {left + 30, -215}, {220, 220}}); break;
-        case ControlLayout::Stick: c.push_back({ControlKind::Stick, {left + 20, -220}, {190, 190}}); break;
-        case ControlLayout::Tilt: c.push_back({ControlKind::TiltGauge, {left + 40, -280}, {240, 36}}); break;
+        case ControlLayout::Wheel:
+            c.push_back({ControlKind::Wheel, {left + 30, -215}, {220, 220}});
+            break;
+        case ControlLayout::Stick:
+            c.push_back({ControlKind::Stick, {left + 20, -220}, {190, 190}});
+            break;
+        case ControlLayout::Tilt:
+            c.push_back({ControlKind::TiltGauge, {left + 40, -280}, {240, 36}});
+            break;
     }
     return c;
 }
@@ -69,7 +79,8 @@ void TouchControls::Move(int64_t id, Vec2 p) {
     for (const OnScreenControl& c : Layout()) {
         if (c.kind != h.kind) continue;
         Vec2 from{h.last.x - c.centre.x, h.last.y - c.centre.y}, to{p.x - c.centre.x, p.y - c.centre.y};
-        if (c.kind == ControlKind::Wheel && from.x * from.x + from.y * from.y > 100 && to.x * to.x + to.y * to.y > 100) {
+        if (c.kind == ControlKind::Wheel && from.x * from.x + from.y * from.y > 100 &&
+            to.x * to.x + to.y * to.y > 100) {
             // Turning clockwise on screen (the angle falling) steers right.
             float turn = AngleOf(from) - AngleOf(to);
             if (turn > 180) turn -= 360;
@@ -86,15 +97,20 @@ void TouchControls::Move(int64_t id, Vec2 p) {
     h.last = p;
 }
 
-void TouchControls::Up(int64_t id) { holds_.erase(id); }
+void TouchControls::Up(int64_t id) {
+    holds_.erase(id);
+}
 
-void TouchControls::ReleaseAll() { holds_.clear(); }
+void TouchControls::ReleaseAll() {
+    holds_.clear();
+}
 
 void TouchControls::Update(float dt) {
     if (!IsHeld(ControlKind::Wheel)) {
         // The wheel springs back to the centre within about half a second.
         float step = 540 * dt;
-        wheelDegrees_ = std::fabs(wheelDegrees_) <= step ? 0 : wheelDegrees_ - std::copysign(step, wheelDegrees_);
+        wheelDegrees_ =
+            std::fabs(wheelDegrees_) <= step ? 0 : wheelDegrees_ - std::copysign(step, wheelDegrees_);
     }
     if (!IsHeld(ControlKind::Stick)) stick_ = {};
 }
@@ -104,13 +120,19 @@ ControlInput TouchControls::Input() const {
     if (IsHeld(ControlKind::Gas)) in.throttle = 1;
     if (IsHeld(ControlKind::Brake)) in.brake = 1;
     switch (layout_) {
-        case ControlLayout::Arrows: in.steer = (IsHeld(ControlKind::Right) ? 1.f : 0.f) - (IsHeld(ControlKind::Left) ? 1.f : 0.f); break;
-        case ControlLayout::Wheel: in.steer = wheelDegrees_ / kWheelMaxDegrees; break;
+        case ControlLayout::Arrows:
+            in.steer = (IsHeld(ControlKind::Right) ? 1.f : 0.f) - (IsHeld(ControlKind::Left) ? 1.f : 0.f);
+            break;
+        case ControlLayout::Wheel:
+            in.steer = wheelDegrees_ / kWheelMaxDegrees;
+            break;
         case ControlLayout::Stick:
             in.steer = stick_.x;
             if (std::fabs(stick_.y) > 0.3f) in.throttle = Strongest(in.throttle, stick_.y);
             break;
-        case ControlLayout::Tilt: in.steer = tilt_; break;
+        case ControlLayout::Tilt:
+            in.steer = tilt_;
+            break;
     }
     return in;
 }

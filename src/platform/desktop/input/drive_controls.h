@@ -25,14 +25,14 @@ enum class ControlKind { Left, Right, Gas, Brake, Wheel, Stick, TiltGauge };
 struct OnScreenControl {
     ControlKind kind;
     Vec2 centre;
-    Vec2 size;          // width and height (the wheel and stick: the diameter)
+    Vec2 size;  // width and height (the wheel and stick: the diameter)
     bool held = false;
-    float value = 0;    // wheel turn in degrees, stick deflection or tilt, -1..1 for the stick
-    Vec2 knob{};        // stick knob offset
+    float value = 0;  // wheel turn in degrees, stick deflection or tilt, -1..1 for the stick
+    Vec2 knob{};      // stick knob offset
 };
 
 class TouchControls {
-public:
+  public:
     static constexpr float kWheelMaxDegrees = 180;
 
     void SetLayout(ControlLayout layout);
@@ -52,7 +52,7 @@ public:
     ControlInput Input() const;
     std::vector<OnScreenControl> Controls() const;
 
-private:
+  private:
     struct Hold {
         ControlKind kind;
         Vec2 last;

@@ -6,8 +6,8 @@
 #include <map>
 #include <vector>
 
-#include "platform/desktop/ui/ui_layout.h"
 #include "platform/core/object.h"
+#include "platform/desktop/ui/ui_layout.h"
 
 namespace hg::desktop {
 
@@ -15,7 +15,7 @@ namespace hg::desktop {
 constexpr int64_t kMousePointer = -1;
 
 class PointerRouter {
-public:
+  public:
     // Returns whether the interface took the pointer (so the driving controls do not).
     bool Down(int64_t id, Vec2 canvasPoint, const std::vector<UiElement>& ui);
     void Move(int64_t id, Vec2 canvasPoint, const std::vector<UiElement>& ui);
@@ -28,7 +28,7 @@ public:
     std::function<void(const GameObject& button)> onClick;
     std::function<void(const GameObject& slider, float value)> onSlide;
 
-private:
+  private:
     struct Grab {
         ObjRef object;
         bool slider = false;

@@ -14,13 +14,13 @@ struct RigTarget {
     Vec3 position;
     Quat rotation;
     Vec3 velocity;
-    bool reversing = false;         // backing up
-    bool trailerClose = false;      // an unhitched trailer close behind
+    bool reversing = false;     // backing up
+    bool trailerClose = false;  // an unhitched trailer close behind
 };
 
 // The pure motion of the rig: where the camera goes and where it looks.
 class RigMotion {
-public:
+  public:
     static constexpr float kChaseDistance = 13.0f, kChaseHeight = 5.0f;
     static constexpr float kReverseAhead = 8.0f, kReverseHeight = 11.0f, kReverseLookBack = 8.0f;
 
@@ -34,7 +34,7 @@ public:
     float reverseBlend() const { return blend_; }
     bool started() const { return started_; }
 
-private:
+  private:
     void Wanted(const RigTarget& t, Vec3& eye, Vec3& look) const;
     bool started_ = false;
     Vec3 position_{}, lookAt_{};
@@ -43,12 +43,12 @@ private:
 };
 
 class CameraRig : public Behaviour {
-public:
+  public:
     CameraRig() : Behaviour(kLateUpdate) {}
     void LateUpdate() override;
     const RigMotion& motion() const { return motion_; }
 
-private:
+  private:
     RigTarget Observe(const GameObject& truck) const;
     RigMotion motion_;
 };

@@ -11,7 +11,7 @@
 namespace hg::desktop {
 
 class ShaderProgram {
-public:
+  public:
     ShaderProgram() = default;
     ~ShaderProgram();
     ShaderProgram(const ShaderProgram&) = delete;
@@ -30,14 +30,14 @@ public:
     void Set(const char* u, float x, float y) { glUniform2f(Location(u), x, y); }
     void Set(const char* u, float x, float y, float z, float w) { glUniform4f(Location(u), x, y, z, w); }
 
-private:
+  private:
     GLuint id_ = 0;
     std::unordered_map<std::string, GLint> locations_;
 };
 
 // A mesh on the GPU: positions, normals and detail tints, indexed.
 class GpuMesh {
-public:
+  public:
     GpuMesh() = default;
     ~GpuMesh();
     GpuMesh(const GpuMesh&) = delete;
@@ -50,7 +50,7 @@ public:
     float radius() const { return radius_; }
     Vec3 centre() const { return centre_; }
 
-private:
+  private:
     GLuint vao_ = 0, vbo_ = 0, ebo_ = 0;
     GLsizei count_ = 0;
     float radius_ = 0;

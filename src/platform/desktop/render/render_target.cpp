@@ -4,7 +4,9 @@
 
 namespace hg::desktop {
 
-RenderTarget::~RenderTarget() { Release(); }
+RenderTarget::~RenderTarget() {
+    Release();
+}
 
 void RenderTarget::Release() {
     // Nothing made, nothing to free (and maybe no context to free it in).
@@ -75,8 +77,9 @@ std::vector<uint8_t> RenderTarget::ReadPixels() const {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     std::vector<uint8_t> topDown(bottomUp.size());
     for (size_t y = 0; y < static_cast<size_t>(height_); ++y)
-        std::copy_n(bottomUp.begin() + static_cast<std::ptrdiff_t>((static_cast<size_t>(height_) - 1 - y) * row), row,
-                    topDown.begin() + static_cast<std::ptrdiff_t>(y * row));
+        std::copy_n(
+            bottomUp.begin() + static_cast<std::ptrdiff_t>((static_cast<size_t>(height_) - 1 - y) * row), row,
+            topDown.begin() + static_cast<std::ptrdiff_t>(y * row));
     // The picture is opaque whatever the blending left in alpha.
     for (size_t i = 3; i < topDown.size(); i += 4) topDown[i] = 255;
     return topDown;

@@ -12,7 +12,7 @@
 namespace hg::desktop {
 
 class RenderTarget {
-public:
+  public:
     RenderTarget() = default;
     ~RenderTarget();
     RenderTarget(const RenderTarget&) = delete;
@@ -32,7 +32,7 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
 
-private:
+  private:
     void Release();
     int width_ = 0, height_ = 0, samples_ = -1;
     GLuint msFbo_ = 0, msColor_ = 0, msDepth_ = 0;

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <unordered_map>
 
-#include "platform/desktop/render/scene_shaders.h"
 #include "platform/core/engine.h"
+#include "platform/desktop/render/scene_shaders.h"
 #include "platform/physics/physics.h"
 #include "platform/scene/ui.h"
 #include "platform/scene/visual.h"
@@ -28,8 +28,8 @@ enum LitFeature : unsigned {
 
 std::string LitSource(unsigned features) {
     std::string s = "#version 330 core\n";
-    const std::pair<unsigned, const char*> names[] = {{kShadows, "SHADOWS"}, {kSoftShadows, "SOFT_SHADOWS"},
-                                                      {kFog, "FOG"},         {kSpots, "SPOTS"},
+    const std::pair<unsigned, const char*> names[] = {{kShadows, "SHADOWS"},   {kSoftShadows, "SOFT_SHADOWS"},
+                                                      {kFog, "FOG"},           {kSpots, "SPOTS"},
                                                       {kEmissive, "EMISSIVE"}, {kTwoSided, "TWO_SIDED"}};
     for (const auto& [bit, name] : names)
         if (features & bit) s += std::string("#define ") + name + "\n";
@@ -56,11 +56,19 @@ const Visual* BeamCone(const GameObject& o) {
     return nullptr;
 }
 
-float Luminance(Color c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
-Vec3 Rgb(Color c) { return {c.r, c.g, c.b}; }
-Vec3 Scaled(Color c, float s) { return {c.r * s, c.g * s, c.b * s}; }
+float Luminance(Color c) {
+    return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+}
+Vec3 Rgb(Color c) {
+    return {c.r, c.g, c.b};
+}
+Vec3 Scaled(Color c, float s) {
+    return {c.r * s, c.g * s, c.b * s};
+}
 
-float MaxAbs(Vec3 v) { return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}); }
+float MaxAbs(Vec3 v) {
+    return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)});
+}
 
 // The normal matrix: the inverse transpose of the model's 3x3 part.
 std::array<float, 9> NormalMatrix(const Mat4& m) {
@@ -126,10 +134,12 @@ bool SceneRenderer::Init(std::string& error) {
     if (!plain->Build("lit", kLitVertex, LitSource(0).c_str(), error)) return false;
     lit_[0].program = std::move(plain);
     if (!depth_.Build("depth", kDepthVertex, kDepthFragment, error) ||
-        !sky_.Build("sky", kSkyVertex, kSkyFragment, error) || !beam_.Build("beam", kBeamVertex, kBeamFragment, error))
+        !sky_.Build("sky", kSkyVertex, kSkyFragment, error) ||
+        !beam_.Build("beam", kBeamVertex, kBeamFragment, error))
         return false;
-    for (Visual::Shape s : {Visual::Shape::Box, Visual::Shape::Cylinder, Visual::Shape::Wheel, Visual::Shape::Cone,
-                            Visual::Shape::Arrow, Visual::Shape::Sphere, Visual::Shape::Ramp}) {
+    for (Visual::Shape s :
+         {Visual::Shape::Box, Visual::Shape::Cylinder, Visual::Shape::Wheel, Visual::Shape::Cone,
+          Visual::Shape::Arrow, Visual::Shape::Sphere, Visual::Shape::Ramp}) {
         auto mesh = std::make_unique<GpuMesh>();
         mesh->Upload(BuildShape(s));
         shapes_[static_cast<int>(s)] = std::move(mesh);
@@ -174,7 +184,8 @@ void SceneRenderer::Gather(const Engine& engine, Frame& f) const {
                 if (const Visual* cone = BeamCone(*o)) {
                     Vec3 scale = o->transform().lossyScale();
                     info.beamLength = std::fabs(cone->size.y * scale.y);
-                    info.beamRadius = 0.5f * std::max(std::fabs(cone->size.x * scale.x), std::fabs(cone->size.z * scale.z));
+                    info.beamRadius =
+                        0.5f * std::max(std::fabs(cone->size.x * scale.x), std::fabs(cone->size.z * scale.z));
                     info.beamColor = cone->color;
                 }
                 if (light->kind == Light::Kind::Directional) {
@@ -194,7 +205,8 @@ void SceneRenderer::SetupLights(Frame& f, const QualityProfile& q) {
         f.sun.intensity = 0.6f;
         f.sun.color = {1, 0.97f, 0.9f, 1};
     }
-    float daylight = Clamp01((f.sun.intensity - 0.15f) / 0.4f) * 0.6f + Clamp01(Luminance(f.render.ambient) * 1.6f) * 0.4f;
+    float daylight =
+        Clamp01((f.sun.intensity - 0.15f) / 0.4f) * 0.6f + Clamp01(Luminance(f.render.ambient) * 1.6f) * 0.4f;
     f.night = 1.0f - Clamp01(daylight);
     // The nearest lamps light the scene.
     std::sort(f.spots.begin(), f.spots.end(), [&](const LightInfo& a, const LightInfo& b) {
@@ -231,7 +243,8 @@ void SceneRenderer::EnsureShadowTarget(int size) {
     }
     shadowSize_ = size;
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
+                 nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -252,11 +265,13 @@ void SceneRenderer::DrawShadowMap(Frame& f, const QualityProfile& q) {
     const float range = q.shadowRange;
     Vec3 focus = f.view.position + Vec3{f.forward.x, 0, f.forward.z} * (range * 0.6f);
     Vec3 lightDir = f.sun.direction;
-    Vec3 lr = Vec3::Normalize(Vec3::Cross(std::fabs(lightDir.y) > 0.99f ? Vec3::Forward() : Vec3::Up(), lightDir));
+    Vec3 lr =
+        Vec3::Normalize(Vec3::Cross(std::fabs(lightDir.y) > 0.99f ? Vec3::Forward() : Vec3::Up(), lightDir));
     Vec3 lu = Vec3::Cross(lightDir, lr);
     // Snap the focus to whole shadow texels so that edges do not crawl as the camera moves.
     float texel = 2 * range / static_cast<float>(q.shadowMapSize);
-    float sx = std::floor(Vec3::Dot(focus, lr) / texel) * texel, sy = std::floor(Vec3::Dot(focus, lu) / texel) * texel;
+    float sx = std::floor(Vec3::Dot(focus, lr) / texel) * texel,
+          sy = std::floor(Vec3::Dot(focus, lu) / texel) * texel;
     focus = focus + lr * (sx - Vec3::Dot(focus, lr)) + lu * (sy - Vec3::Dot(focus, lu));
     Vec3 eye = focus - lightDir * 300.0f;
     f.lightViewProj = Mat4::Ortho(-range, range, -range, range, 1, 600) * Mat4::View(eye, lr, lu, lightDir);
@@ -275,7 +290,8 @@ void SceneRenderer::DrawShadowMap(Frame& f, const QualityProfile& q) {
         TerrainMesh(*t.terrain).Draw();
     }
     for (const auto& item : f.opaque) {
-        if (Vec3::Distance(item.centre, focus) > range * 1.5f + item.radius || item.visual->emissive) continue;
+        if (Vec3::Distance(item.centre, focus) > range * 1.5f + item.radius || item.visual->emissive)
+            continue;
         depth_.Set("uModel", item.model);
         shapes_[static_cast<int>(item.visual->shape)]->Draw();
     }
@@ -341,7 +357,8 @@ void SceneRenderer::SetSceneUniforms(const Frame& f, ShaderProgram& p) {
     p.Set("uAmbient", Rgb(f.render.ambient) * 0.8f);
     p.Set("uSunDir", -f.sun.direction);
     p.Set("uSunColor", Scaled(f.sun.color, f.sun.intensity * 1.6f));
-    p.Set("uShadowTexel", f.quality.shadowMapSize > 0 ? 1.0f / static_cast<float>(f.quality.shadowMapSize) : 0.0f);
+    p.Set("uShadowTexel",
+          f.quality.shadowMapSize > 0 ? 1.0f / static_cast<float>(f.quality.shadowMapSize) : 0.0f);
     p.Set("uShadowMap", 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, f.shadows ? shadowTex_ : 0);
@@ -390,7 +407,8 @@ void SceneRenderer::DrawOpaque(Frame& f) {
     if (!f.lines.empty()) lit = &UseLit(f, kEmissive);
     for (const Line* line : f.lines) {
         auto it = ribbons_.find(line);
-        std::unique_ptr<GpuMesh> mesh = it != ribbons_.end() ? std::move(it->second) : std::make_unique<GpuMesh>();
+        std::unique_ptr<GpuMesh> mesh =
+            it != ribbons_.end() ? std::move(it->second) : std::make_unique<GpuMesh>();
         mesh->Upload(BuildRibbon(line->points(), line->width), true);
         lit->Set("uColor", line->color);
         DrawMesh(*lit, *mesh, Mat4::Identity());
@@ -415,7 +433,8 @@ void SceneRenderer::DrawShapes(Frame& f, ShaderProgram* lit) {
 }
 
 void SceneRenderer::DrawTranslucent(Frame& f) {
-    std::sort(f.translucent.begin(), f.translucent.end(), [](const auto& a, const auto& b) { return a.distance > b.distance; });
+    std::sort(f.translucent.begin(), f.translucent.end(),
+              [](const auto& a, const auto& b) { return a.distance > b.distance; });
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -444,18 +463,22 @@ void SceneRenderer::DrawBeams(Frame& f) {
         float length = s.beamRadius > 0 ? s.beamLength : std::min(s.range, 30.0f) * 0.8f;
         float radius = s.beamRadius > 0 ? s.beamRadius : std::tan(kBeamSpreadDegrees * kDegToRad) * length;
         if (length <= 0.01f || radius <= 0.01f) continue;
-        Quat aim = Quat::LookRotation(s.direction, std::fabs(s.direction.y) > 0.99f ? Vec3::Forward() : Vec3::Up());
-        Mat4 model = Mat4::Translation(s.position) * Mat4::Rotation(aim * Quat::AngleAxis(-90, Vec3::Right())) *
-                     Mat4::Translation({0, -0.5f * length, 0}) * Mat4::Scale({radius * 2, length, radius * 2});
+        Quat aim =
+            Quat::LookRotation(s.direction, std::fabs(s.direction.y) > 0.99f ? Vec3::Forward() : Vec3::Up());
+        Mat4 model =
+            Mat4::Translation(s.position) * Mat4::Rotation(aim * Quat::AngleAxis(-90, Vec3::Right())) *
+            Mat4::Translation({0, -0.5f * length, 0}) * Mat4::Scale({radius * 2, length, radius * 2});
         Color c = s.beamColor;
-        beam_.Set("uColor", Color{c.r, c.g, c.b, strength * std::min(1.5f, s.intensity) * (0.5f + 2.0f * c.a)});
+        beam_.Set("uColor",
+                  Color{c.r, c.g, c.b, strength * std::min(1.5f, s.intensity) * (0.5f + 2.0f * c.a)});
         DrawMesh(beam_, *shapes_[static_cast<int>(Visual::Shape::Cone)], model);
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }
 
-void SceneRenderer::Draw(const Engine& engine, const ViewPose& view, int width, int height, const QualityProfile& quality) {
+void SceneRenderer::Draw(const Engine& engine, const ViewPose& view, int width, int height,
+                         const QualityProfile& quality) {
     stats_ = {};
     ++frameCount_;
     Frame f;
@@ -487,7 +510,8 @@ void SceneRenderer::Draw(const Engine& engine, const ViewPose& view, int width, 
     // Forget the meshes of tiles that are gone.
     for (const Terrain* t : f.liveTerrains)
         if (auto it = terrains_.find(t); it != terrains_.end()) it->second.seen = true;
-    for (auto it = terrains_.begin(); it != terrains_.end();) it = it->second.seen ? std::next(it) : terrains_.erase(it);
+    for (auto it = terrains_.begin(); it != terrains_.end();)
+        it = it->second.seen ? std::next(it) : terrains_.erase(it);
 }
 
 }  // namespace hg::desktop

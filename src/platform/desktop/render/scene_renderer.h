@@ -33,15 +33,16 @@ struct SceneStats {
 };
 
 class SceneRenderer {
-public:
+  public:
     SceneRenderer();
     ~SceneRenderer();
     bool Init(std::string& error);
     // Draws into the bound framebuffer of `width` x `height` pixels.
-    void Draw(const Engine& engine, const ViewPose& view, int width, int height, const QualityProfile& quality);
+    void Draw(const Engine& engine, const ViewPose& view, int width, int height,
+              const QualityProfile& quality);
     const SceneStats& stats() const { return stats_; }
 
-private:
+  private:
     struct Frame;
     struct CachedTerrain {
         uint64_t fingerprint = 0;

@@ -14,16 +14,19 @@ constexpr int kSegments = 20;
 constexpr float kPi = 3.14159265358979f;
 
 class MeshBuilder {
-public:
+  public:
     uint32_t Vertex(Vec3 p, Vec3 n, Color tint = {0, 0, 0, 0}) {
         mesh_.vertices.push_back({p, n, tint});
         return static_cast<uint32_t>(mesh_.vertices.size() - 1);
     }
-    void Triangle(uint32_t a, uint32_t b, uint32_t c) { mesh_.indices.insert(mesh_.indices.end(), {a, b, c}); }
+    void Triangle(uint32_t a, uint32_t b, uint32_t c) {
+        mesh_.indices.insert(mesh_.indices.end(), {a, b, c});
+    }
     // A flat quad a-b-c-d (in order around its edge).
     void Quad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Color tint = {0, 0, 0, 0}) {
         Vec3 n = Vec3::Normalize(Vec3::Cross(b - a, c - a));
-        uint32_t i = Vertex(a, n, tint), j = Vertex(b, n, tint), k = Vertex(c, n, tint), l = Vertex(d, n, tint);
+        uint32_t i = Vertex(a, n, tint), j = Vertex(b, n, tint), k = Vertex(c, n, tint),
+                 l = Vertex(d, n, tint);
         Triangle(i, j, k);
         Triangle(i, k, l);
     }
@@ -37,12 +40,16 @@ public:
     }
     MeshData Take() { return std::move(mesh_); }
 
-private:
+  private:
     MeshData mesh_;
 };
 
-Vec3 Ring(float angle, float radius, float y) { return {std::cos(angle) * radius, y, std::sin(angle) * radius}; }
-float SegmentAngle(int i) { return 2 * kPi * static_cast<float>(i) / static_cast<float>(kSegments); }
+Vec3 Ring(float angle, float radius, float y) {
+    return {std::cos(angle) * radius, y, std::sin(angle) * radius};
+}
+float SegmentAngle(int i) {
+    return 2 * kPi * static_cast<float>(i) / static_cast<float>(kSegments);
+}
 
 MeshData Box() {
     MeshBuilder b;
@@ -61,8 +68,10 @@ void AddCylinder(MeshBuilder& b, float radius, float halfHeight, Color capTint =
     for (int i = 0; i < kSegments; ++i) {
         float a0 = SegmentAngle(i), a1 = SegmentAngle(i + 1);
         Vec3 n0 = Ring(a0, 1, 0), n1 = Ring(a1, 1, 0);
-        uint32_t v0 = b.Vertex(Ring(a0, radius, -halfHeight), n0), v1 = b.Vertex(Ring(a1, radius, -halfHeight), n1);
-        uint32_t v2 = b.Vertex(Ring(a1, radius, halfHeight), n1), v3 = b.Vertex(Ring(a0, radius, halfHeight), n0);
+        uint32_t v0 = b.Vertex(Ring(a0, radius, -halfHeight), n0),
+                 v1 = b.Vertex(Ring(a1, radius, -halfHeight), n1);
+        uint32_t v2 = b.Vertex(Ring(a1, radius, halfHeight), n1),
+                 v3 = b.Vertex(Ring(a0, radius, halfHeight), n0);
         b.Triangle(v0, v1, v2);
         b.Triangle(v0, v2, v3);
     }
@@ -141,7 +150,8 @@ MeshData Arrow() {
     for (const auto* outline : {&shaft, &head}) {
         std::vector<Vec3> top, bottom;
         for (Vec3 p : *outline) top.push_back({p.x, 0.5f, p.z});
-        for (auto it = outline->rbegin(); it != outline->rend(); ++it) bottom.push_back({it->x, -0.5f, it->z});
+        for (auto it = outline->rbegin(); it != outline->rend(); ++it)
+            bottom.push_back({it->x, -0.5f, it->z});
         caps.Fan(top, Vec3::Up());
         caps.Fan(bottom, -Vec3::Up());
     }
@@ -230,13 +240,20 @@ Color GroundColour(float up, float steepness, float patch, float speckle) {
 
 MeshData BuildShape(Visual::Shape shape) {
     switch (shape) {
-        case Visual::Shape::Box: return Box();
-        case Visual::Shape::Cylinder: return Cylinder();
-        case Visual::Shape::Wheel: return Wheel();
-        case Visual::Shape::Cone: return Cone();
-        case Visual::Shape::Arrow: return Arrow();
-        case Visual::Shape::Sphere: return Sphere();
-        case Visual::Shape::Ramp: return Ramp();
+        case Visual::Shape::Box:
+            return Box();
+        case Visual::Shape::Cylinder:
+            return Cylinder();
+        case Visual::Shape::Wheel:
+            return Wheel();
+        case Visual::Shape::Cone:
+            return Cone();
+        case Visual::Shape::Arrow:
+            return Arrow();
+        case Visual::Shape::Sphere:
+            return Sphere();
+        case Visual::Shape::Ramp:
+            return Ramp();
     }
     return Box();
 }
@@ -260,8 +277,8 @@ MeshData BuildTerrainMesh(const Terrain& terrain) {
     m.vertices.reserve(static_cast<size_t>(n) * static_cast<size_t>(n));
     for (int z = 0; z < n; ++z)
         for (int x = 0; x < n; ++x) {
-            Vec3 normal = Vec3::Normalize({(h(x - 1, z) - h(x + 1, z)) / (2 * cellX), 1.0f,
-                                           (h(x, z - 1) - h(x, z + 1)) / (2 * cellZ)});
+            Vec3 normal = Vec3::Normalize(
+                {(h(x - 1, z) - h(x + 1, z)) / (2 * cellX), 1.0f, (h(x, z - 1) - h(x, z + 1)) / (2 * cellZ)});
             float px = static_cast<float>(x) * cellX, pz = static_cast<float>(z) * cellZ;
             float patch = Patches(px, pz, 23.0f) * 0.7f + Patches(px, pz, 7.0f) * 0.3f;
             Color c = GroundColour((h(x, z) - lowest) / span, (1.0f - normal.y) * 2.5f, patch, Speckle(x, z));
@@ -303,7 +320,9 @@ uint64_t TerrainFingerprint(const Terrain& terrain) {
         std::memcpy(&bits, &terrain.heights[i], sizeof bits);
         mix(bits);
     }
-    for (float v : {terrain.size.x, terrain.size.y, terrain.size.z}) mix(static_cast<uint64_t>(std::isfinite(v) ? static_cast<int64_t>(std::clamp(v, -1e9f, 1e9f) * 1000.0f) : 0));
+    for (float v : {terrain.size.x, terrain.size.y, terrain.size.z})
+        mix(static_cast<uint64_t>(
+            std::isfinite(v) ? static_cast<int64_t>(std::clamp(v, -1e9f, 1e9f) * 1000.0f) : 0));
     return h;
 }
 

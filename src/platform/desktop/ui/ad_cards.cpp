@@ -15,10 +15,13 @@ bool Within(Vec2 p, Vec2 centre, Vec2 size) {
 const char* NetworkCaption(AdOffer kind) {
     switch (kind) {
         case AdOffer::PrimaryInterstitial:
-        case AdOffer::PrimaryRewarded: return "Advertisement - Primary network";
+        case AdOffer::PrimaryRewarded:
+            return "Advertisement - Primary network";
         case AdOffer::VideoDefault:
-        case AdOffer::VideoRewarded: return "Advertisement - Video network";
-        case AdOffer::CachedInterstitial: return "Advertisement - Cached network";
+        case AdOffer::VideoRewarded:
+            return "Advertisement - Video network";
+        case AdOffer::CachedInterstitial:
+            return "Advertisement - Cached network";
     }
     return "Advertisement";
 }
@@ -34,7 +37,8 @@ AdCards::~AdCards() {
 }
 
 bool AdCards::Rewarded(AdOffer kind) {
-    return kind == AdOffer::PrimaryRewarded || kind == AdOffer::VideoRewarded || kind == AdOffer::VideoDefault;
+    return kind == AdOffer::PrimaryRewarded || kind == AdOffer::VideoRewarded ||
+           kind == AdOffer::VideoDefault;
 }
 
 void AdCards::OnShow(AdOffer kind) {
@@ -74,8 +78,10 @@ bool AdCards::Tap(Vec2 p, double now) {
     if (card->rewarded) {
         bool finished = card->secondsShown >= card->videoLength;
         if (finished && Within(p, UiRenderer::CardCloseButton(), {90, 90})) CloseFront(ShowResult::Finished);
-        if (!finished && Within(p, UiRenderer::CardSkipButton(), UiRenderer::CardButtonSize())) CloseFront(ShowResult::Skipped);
-    } else if (card->secondsShown >= card->closableAfter && Within(p, UiRenderer::CardCloseButton(), {90, 90})) {
+        if (!finished && Within(p, UiRenderer::CardSkipButton(), UiRenderer::CardButtonSize()))
+            CloseFront(ShowResult::Skipped);
+    } else if (card->secondsShown >= card->closableAfter &&
+               Within(p, UiRenderer::CardCloseButton(), {90, 90})) {
         CloseFront(ShowResult::Finished);
     }
     return true;
@@ -84,8 +90,10 @@ bool AdCards::Tap(Vec2 p, double now) {
 void AdCards::Back(double now) {
     auto card = Current(now);
     if (!card) return;
-    if (card->rewarded) CloseFront(card->secondsShown >= card->videoLength ? ShowResult::Finished : ShowResult::Skipped);
-    else if (card->secondsShown >= card->closableAfter) CloseFront(ShowResult::Finished);
+    if (card->rewarded)
+        CloseFront(card->secondsShown >= card->videoLength ? ShowResult::Finished : ShowResult::Skipped);
+    else if (card->secondsShown >= card->closableAfter)
+        CloseFront(ShowResult::Finished);
 }
 
 }  // namespace hg::desktop

@@ -11,7 +11,7 @@
 namespace hg::desktop {
 
 class AdCards : public AdPresenter {
-public:
+  public:
     static constexpr float kClosableAfter = 1.5f;
     static constexpr float kVideoSeconds = 5.0f;
 
@@ -28,7 +28,7 @@ public:
     // The back key on a card: closes it when it may be closed, or skips a video.
     void Back(double now);
 
-private:
+  private:
     struct Shown {
         AdOffer kind;
         double at;

@@ -17,12 +17,12 @@ struct CodeRange {
 };
 // Latin text plus the arrows, shapes and stars a game's buttons like to use.
 constexpr std::array<CodeRange, 7> kRanges{{{32, 126},
-                                           {160, 255},
-                                           {0x2013, 0x2026},
-                                           {0x2190, 0x2199},
-                                           {0x25A0, 0x25FF},
-                                           {0x2605, 0x2606},
-                                           {0x2713, 0x2717}}};
+                                            {160, 255},
+                                            {0x2013, 0x2026},
+                                            {0x2190, 0x2199},
+                                            {0x25A0, 0x25FF},
+                                            {0x2605, 0x2606},
+                                            {0x2713, 0x2717}}};
 
 // Block letters are drawn as solid quads: the atlas is one white texel.
 constexpr float kBlockCell = 7.0f;
@@ -45,7 +45,8 @@ bool Font::LoadTrueType(const std::string& path) {
     if (!in) return false;
     std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     stbtt_fontinfo info;
-    if (data.empty() || !stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0))) return false;
+    if (data.empty() || !stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0)))
+        return false;
 
     atlasWidth_ = 2048, atlasHeight_ = 1024;
     atlas_.assign(static_cast<size_t>(atlasWidth_) * static_cast<size_t>(atlasHeight_), 0);
@@ -76,7 +77,8 @@ bool Font::LoadTrueType(const std::string& path) {
             if (cp > 32 && stbtt_FindGlyphIndex(&info, static_cast<int>(cp)) == 0) continue;
             float px = 0, py = 0;
             stbtt_aligned_quad q;
-            stbtt_GetPackedQuad(packed[i].data(), atlasWidth_, atlasHeight_, static_cast<int>(k), &px, &py, &q, 0);
+            stbtt_GetPackedQuad(packed[i].data(), atlasWidth_, atlasHeight_, static_cast<int>(k), &px, &py,
+                                &q, 0);
             glyphs_[cp] = Glyph{q.x0, q.y0, q.x1, q.y1, q.s0, q.t0, q.s1, q.t1, packed[i][k].xadvance};
         }
     trueType_ = true;
@@ -121,7 +123,9 @@ std::vector<uint32_t> Font::Decode(std::string_view text) {
     return out;
 }
 
-float Font::Ascent(float size) const { return size * ascent_; }
+float Font::Ascent(float size) const {
+    return size * ascent_;
+}
 
 float Font::Measure(std::string_view text, float size) const {
     float widest = 0, width = 0;
@@ -142,13 +146,15 @@ float Font::Measure(std::string_view text, float size) const {
     return std::max(widest, width);
 }
 
-void Font::Layout(std::string_view line, float size, float x, float baseline, std::vector<GlyphQuad>& out) const {
+void Font::Layout(std::string_view line, float size, float x, float baseline,
+                  std::vector<GlyphQuad>& out) const {
     if (!trueType_) {
         // stb_easy_font draws 7-unit-high letters with y down from the top of the line.
         std::string ascii;
         for (uint32_t cp : Decode(line)) ascii.push_back(cp < 128 && cp >= 32 ? static_cast<char>(cp) : '?');
         std::vector<char> buffer(ascii.size() * 300 + 64);
-        int quads = stb_easy_font_print(0, 0, ascii.data(), nullptr, buffer.data(), static_cast<int>(buffer.size()));
+        int quads =
+            stb_easy_font_print(0, 0, ascii.data(), nullptr, buffer.data(), static_cast<int>(buffer.size()));
         const float s = size / (kBlockCell * 1.5f);
         const float top = baseline - Ascent(size);
         struct EasyVertex {
@@ -158,7 +164,8 @@ void Font::Layout(std::string_view line, float size, float x, float baseline, st
         const auto* v = reinterpret_cast<const EasyVertex*>(buffer.data());
         for (int q = 0; q < quads; ++q) {
             const EasyVertex* a = v + q * 4;
-            out.push_back({x + a[0].x * s, top + a[0].y * s, x + a[2].x * s, top + a[2].y * s, 0.1f, 0.1f, 0.9f, 0.9f});
+            out.push_back(
+                {x + a[0].x * s, top + a[0].y * s, x + a[2].x * s, top + a[2].y * s, 0.1f, 0.1f, 0.9f, 0.9f});
         }
         return;
     }
@@ -168,8 +175,8 @@ void Font::Layout(std::string_view line, float size, float x, float baseline, st
         const Glyph* g = Find(cp);
         if (!g) continue;
         if (g->x1 > g->x0)
-            out.push_back({pen + g->x0 * scale, baseline + g->y0 * scale, pen + g->x1 * scale, baseline + g->y1 * scale,
-                           g->u0, g->v0, g->u1, g->v1});
+            out.push_back({pen + g->x0 * scale, baseline + g->y0 * scale, pen + g->x1 * scale,
+                           baseline + g->y1 * scale, g->u0, g->v0, g->u1, g->v1});
         pen += g->advance * scale;
     }
 }

@@ -16,7 +16,7 @@ struct GlyphQuad {
 };
 
 class Font {
-public:
+  public:
     // Loads the first readable font of `paths`. Without one the block letters are used and
     // `message` says so; the font is usable either way.
     void Load(const std::vector<std::string>& paths, std::string* message);
@@ -33,12 +33,13 @@ public:
     // Distance from the top of a line to its baseline.
     float Ascent(float size) const;
     // Quads of one line of text from the pen position (x, baseline).
-    void Layout(std::string_view line, float size, float x, float baseline, std::vector<GlyphQuad>& out) const;
+    void Layout(std::string_view line, float size, float x, float baseline,
+                std::vector<GlyphQuad>& out) const;
 
     // The UTF-8 code points of `text` (bad bytes read as '?').
     static std::vector<uint32_t> Decode(std::string_view text);
 
-private:
+  private:
     struct Glyph {
         float x0, y0, x1, y1;  // offsets from the pen at the baked size
         float u0, v0, u1, v1;

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <unordered_map>
 
-#include "platform/desktop/render/mat4.h"
 #include "platform/core/engine.h"
+#include "platform/desktop/render/mat4.h"
 #include "platform/scene/ui.h"
 
 namespace hg::desktop {
@@ -15,7 +15,9 @@ namespace {
 // Panels below this opacity let the pointer through to what lies underneath.
 constexpr float kSolidAlpha = 0.35f;
 
-Affine2 FromMatrix(const Mat4& m) { return {m.at(0, 0), m.at(1, 0), m.at(0, 1), m.at(1, 1), m.at(0, 3), m.at(1, 3)}; }
+Affine2 FromMatrix(const Mat4& m) {
+    return {m.at(0, 0), m.at(1, 0), m.at(0, 1), m.at(1, 1), m.at(0, 3), m.at(1, 3)};
+}
 
 Vec2 DefaultSize(const UiElement& e) {
     if (e.box) return e.box->size;
@@ -34,8 +36,12 @@ bool Affine2::Unapply(Vec2 p, Vec2& out) const {
     return true;
 }
 
-float Affine2::ScaleX() const { return std::sqrt(a * a + b * b); }
-float Affine2::ScaleY() const { return std::sqrt(c * c + d * d); }
+float Affine2::ScaleX() const {
+    return std::sqrt(a * a + b * b);
+}
+float Affine2::ScaleY() const {
+    return std::sqrt(c * c + d * d);
+}
 
 void UiElement::Corners(Vec2 out[4]) const {
     float hw = size.x * 0.5f, hh = size.y * 0.5f;
@@ -87,7 +93,8 @@ const UiElement* HitTest(const std::vector<UiElement>& elements, Vec2 canvasPoin
 CanvasMapping CanvasMapping::For(int w, int h) {
     CanvasMapping m;
     m.width = std::max(1, w), m.height = std::max(1, h);
-    m.scale = std::min(static_cast<float>(m.width) / kReferenceWidth, static_cast<float>(m.height) / kReferenceHeight);
+    m.scale = std::min(static_cast<float>(m.width) / kReferenceWidth,
+                       static_cast<float>(m.height) / kReferenceHeight);
     return m;
 }
 
@@ -96,7 +103,8 @@ Vec2 CanvasMapping::ToPixels(Vec2 c) const {
 }
 
 Vec2 CanvasMapping::ToCanvas(Vec2 p) const {
-    return {(p.x - static_cast<float>(width) * 0.5f) / scale, (static_cast<float>(height) * 0.5f - p.y) / scale};
+    return {(p.x - static_cast<float>(width) * 0.5f) / scale,
+            (static_cast<float>(height) * 0.5f - p.y) / scale};
 }
 
 }  // namespace hg::desktop

@@ -14,22 +14,26 @@ void UiPainter::Begin(const CanvasMapping& mapping) {
 bool UiPainter::Visible(const Affine2& xf, Vec2 c, Vec2 s) const {
     float hw = s.x * 0.5f, hh = s.y * 0.5f;
     float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
-    for (Vec2 corner : {Vec2{c.x - hw, c.y - hh}, Vec2{c.x + hw, c.y - hh}, Vec2{c.x + hw, c.y + hh}, Vec2{c.x - hw, c.y + hh}}) {
+    for (Vec2 corner : {Vec2{c.x - hw, c.y - hh}, Vec2{c.x + hw, c.y - hh}, Vec2{c.x + hw, c.y + hh},
+                        Vec2{c.x - hw, c.y + hh}}) {
         Vec2 p = mapping_.ToPixels(xf.Apply(corner));
-        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x), minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x), minY = std::min(minY, p.y),
+        maxY = std::max(maxY, p.y);
     }
-    return maxX >= 0 && minX <= static_cast<float>(mapping_.width) && maxY >= 0 && minY <= static_cast<float>(mapping_.height);
+    return maxX >= 0 && minX <= static_cast<float>(mapping_.width) && maxY >= 0 &&
+           minY <= static_cast<float>(mapping_.height);
 }
 
 void UiPainter::Quad(const Vec2 px[4], const Vec2 local[4], Color color, float mode, float radius, Vec2 half,
                      const float params[4]) {
     static constexpr int kOrder[6] = {0, 1, 2, 0, 2, 3};
     for (int i : kOrder)
-        vertices_.push_back({px[i].x, px[i].y, local[i].x, local[i].y, color.r, color.g, color.b, color.a, mode, radius,
-                             half.x, half.y, params[0], params[1], params[2], params[3]});
+        vertices_.push_back({px[i].x, px[i].y, local[i].x, local[i].y, color.r, color.g, color.b, color.a,
+                             mode, radius, half.x, half.y, params[0], params[1], params[2], params[3]});
 }
 
-void UiPainter::Shape(const Affine2& xf, Vec2 c, Vec2 size, Color color, UiMode mode, const ShapeStyle& style) {
+void UiPainter::Shape(const Affine2& xf, Vec2 c, Vec2 size, Color color, UiMode mode,
+                      const ShapeStyle& style) {
     if (color.a <= 0.001f || size.x <= 0 || size.y <= 0) return;
     const float sx = xf.ScaleX() * mapping_.scale, sy = xf.ScaleY() * mapping_.scale;
     if (sx < 1e-4f || sy < 1e-4f) return;
@@ -39,7 +43,8 @@ void UiPainter::Shape(const Affine2& xf, Vec2 c, Vec2 size, Color color, UiMode 
     // Soft shadows reach past the rectangle by their blur.
     float grow = mode == UiMode::Shadow ? extra : 0;
     float hw = size.x * 0.5f + grow / sx, hh = size.y * 0.5f + grow / sy;
-    Vec2 corners[4] = {{c.x - hw, c.y - hh}, {c.x + hw, c.y - hh}, {c.x + hw, c.y + hh}, {c.x - hw, c.y + hh}};
+    Vec2 corners[4] = {
+        {c.x - hw, c.y - hh}, {c.x + hw, c.y - hh}, {c.x + hw, c.y + hh}, {c.x - hw, c.y + hh}};
     Vec2 px[4], local[4];
     for (int i = 0; i < 4; ++i) {
         px[i] = mapping_.ToPixels(xf.Apply(corners[i]));
@@ -51,8 +56,8 @@ void UiPainter::Shape(const Affine2& xf, Vec2 c, Vec2 size, Color color, UiMode 
     Quad(px, local, color, static_cast<float>(mode), radius, half, params);
 }
 
-void UiPainter::Text(const Affine2& xf, Vec2 at, std::string_view text, float size, Color color, float maxWidth,
-                     TextAlign align) {
+void UiPainter::Text(const Affine2& xf, Vec2 at, std::string_view text, float size, Color color,
+                     float maxWidth, TextAlign align) {
     if (text.empty() || color.a <= 0.001f || size <= 0) return;
     float width = font_.Measure(text, size);
     if (maxWidth > 0 && width > maxWidth) {
@@ -63,7 +68,8 @@ void UiPainter::Text(const Affine2& xf, Vec2 at, std::string_view text, float si
     std::vector<std::string_view> lines;
     for (size_t start = 0;;) {
         size_t end = text.find('\n', start);
-        lines.push_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        lines.push_back(
+            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
         if (end == std::string_view::npos) break;
         start = end + 1;
     }
@@ -78,7 +84,10 @@ void UiPainter::Text(const Affine2& xf, Vec2 at, std::string_view text, float si
         glyphs_.clear();
         font_.Layout(line, size, x, 0, glyphs_);
         for (const GlyphQuad& g : glyphs_) {
-            Vec2 corners[4] = {{g.x0, baseline - g.y1}, {g.x1, baseline - g.y1}, {g.x1, baseline - g.y0}, {g.x0, baseline - g.y0}};
+            Vec2 corners[4] = {{g.x0, baseline - g.y1},
+                               {g.x1, baseline - g.y1},
+                               {g.x1, baseline - g.y0},
+                               {g.x0, baseline - g.y0}};
             Vec2 uv[4] = {{g.u0, g.v1}, {g.u1, g.v1}, {g.u1, g.v0}, {g.u0, g.v0}};
             Vec2 px[4];
             for (int i = 0; i < 4; ++i) px[i] = mapping_.ToPixels(xf.Apply(corners[i]));

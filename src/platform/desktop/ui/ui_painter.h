@@ -12,39 +12,40 @@ namespace hg::desktop {
 enum class UiMode { Box = 0, Glyph = 1, Ring = 2, Coin = 3, Lock = 4, Shadow = 5, Triangle = 6 };
 
 struct UiVertex {
-    float x, y;        // window pixels, y down
-    float u, v;        // atlas coordinates, or the pixel offset from the shape's centre (y up)
+    float x, y;  // window pixels, y down
+    float u, v;  // atlas coordinates, or the pixel offset from the shape's centre (y up)
     float r, g, b, a;
     float mode, radius, halfWidth, halfHeight;  // in pixels
     float p0, p1, p2, p3;                       // per-mode parameters
 };
 
 struct ShapeStyle {
-    float radius = 0;       // corner radius in reference pixels
-    float gradient = 0;     // top lighter by this fraction, bottom darker
-    float border = 0;       // darker rim width in pixels
-    float gloss = 0;        // highlight on the upper half
-    float extra = 0;        // ring thickness, shadow blur, triangle direction
+    float radius = 0;    // corner radius in reference pixels
+    float gradient = 0;  // top lighter by this fraction, bottom darker
+    float border = 0;    // darker rim width in pixels
+    float gloss = 0;     // highlight on the upper half
+    float extra = 0;     // ring thickness, shadow blur, triangle direction
 };
 
 enum class TextAlign { Centre, Left };
 
 class UiPainter {
-public:
+  public:
     explicit UiPainter(const Font& font) : font_(font) {}
     void Begin(const CanvasMapping& mapping);
     const CanvasMapping& mapping() const { return mapping_; }
     const std::vector<UiVertex>& vertices() const { return vertices_; }
 
     // A shape over the local rectangle at `centre` of `size` (reference pixels), mapped by `xf`.
-    void Shape(const Affine2& xf, Vec2 centre, Vec2 size, Color color, UiMode mode, const ShapeStyle& style = {});
+    void Shape(const Affine2& xf, Vec2 centre, Vec2 size, Color color, UiMode mode,
+               const ShapeStyle& style = {});
     // Text centred (or left-aligned) on `at`, shrunk to `maxWidth` when it is wider (0: no limit).
     void Text(const Affine2& xf, Vec2 at, std::string_view text, float size, Color color, float maxWidth = 0,
               TextAlign align = TextAlign::Centre);
     // Whether a local rectangle can be seen in the window at all.
     bool Visible(const Affine2& xf, Vec2 centre, Vec2 size) const;
 
-private:
+  private:
     void Quad(const Vec2 pixels[4], const Vec2 local[4], Color color, float mode, float radius, Vec2 half,
               const float params[4]);
 

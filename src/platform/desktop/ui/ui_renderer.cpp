@@ -114,8 +114,12 @@ void main() {
 }
 )";
 
-Color Scale(Color c, float s) { return {c.r * s, c.g * s, c.b * s, c.a}; }
-Color WithAlpha(Color c, float a) { return {c.r, c.g, c.b, a}; }
+Color Scale(Color c, float s) {
+    return {c.r * s, c.g * s, c.b * s, c.a};
+}
+Color WithAlpha(Color c, float a) {
+    return {c.r, c.g, c.b, a};
+}
 Color Grey(Color c) {
     float l = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
     return {Lerp(c.r, l, 0.8f) * 0.7f, Lerp(c.g, l, 0.8f) * 0.7f, Lerp(c.b, l, 0.8f) * 0.7f, c.a * 0.85f};
@@ -151,11 +155,14 @@ UiRenderer::~UiRenderer() {
 
 int UiRenderer::GroupOf(float mode) {
     switch (static_cast<UiMode>(static_cast<int>(mode + 0.5f))) {
-        case UiMode::Glyph: return 1;
+        case UiMode::Glyph:
+            return 1;
         case UiMode::Coin:
         case UiMode::Lock:
-        case UiMode::Triangle: return 2;
-        default: return 0;
+        case UiMode::Triangle:
+            return 2;
+        default:
+            return 0;
     }
 }
 
@@ -181,8 +188,8 @@ bool UiRenderer::Init(std::string& error) {
     glGenTextures(1, &atlas_);
     glBindTexture(GL_TEXTURE_2D, atlas_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font_.atlasWidth(), font_.atlasHeight(), 0, GL_RED, GL_UNSIGNED_BYTE,
-                 font_.atlas().data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font_.atlasWidth(), font_.atlasHeight(), 0, GL_RED,
+                 GL_UNSIGNED_BYTE, font_.atlas().data());
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -191,7 +198,9 @@ bool UiRenderer::Init(std::string& error) {
     return true;
 }
 
-void UiRenderer::Begin(const CanvasMapping& mapping) { painter_.Begin(mapping); }
+void UiRenderer::Begin(const CanvasMapping& mapping) {
+    painter_.Begin(mapping);
+}
 
 void UiRenderer::Flush() {
     const auto& v = painter_.vertices();
@@ -211,7 +220,8 @@ void UiRenderer::Flush() {
     glBindTexture(GL_TEXTURE_2D, atlas_);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(UiVertex)), v.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(UiVertex)), v.data(),
+                 GL_STREAM_DRAW);
     // Runs of quads of one group go in one draw, in painting order.
     for (size_t start = 0; start < v.size();) {
         int group = GroupOf(v[start].mode);
@@ -257,13 +267,17 @@ void UiRenderer::ButtonLook(const UiElement& e, Color c, bool hovered) {
     const Button& b = *e.button;
     bool live = b.interactable;
     Color body = live ? c : Grey(c);
-    if (live && b.pressed) body = Scale(body, 0.78f);
-    else if (live && hovered) body = Scale(body, 1.12f);
+    if (live && b.pressed)
+        body = Scale(body, 0.78f);
+    else if (live && hovered)
+        body = Scale(body, 1.12f);
     float radius = std::min(16.0f, std::min(e.size.x, e.size.y) * 0.3f);
     Vec2 drop{0, b.pressed ? -1.5f : -5.0f};
     if (body.a > 0.3f)
-        painter_.Shape(e.toCanvas, drop, e.size, Color{0, 0, 0, 0.28f * body.a}, UiMode::Shadow, {radius, 0, 0, 0, 6});
-    painter_.Shape(e.toCanvas, {}, e.size, body, UiMode::Box, {radius, b.pressed ? -0.12f : 0.14f, 2.5f, live && !b.pressed ? 0.12f : 0.0f});
+        painter_.Shape(e.toCanvas, drop, e.size, Color{0, 0, 0, 0.28f * body.a}, UiMode::Shadow,
+                       {radius, 0, 0, 0, 6});
+    painter_.Shape(e.toCanvas, {}, e.size, body, UiMode::Box,
+                   {radius, b.pressed ? -0.12f : 0.14f, 2.5f, live && !b.pressed ? 0.12f : 0.0f});
     if (!e.box || e.box->picture.empty()) return;
     float side = std::min(e.size.x, e.size.y) * 0.7f;
     Picture(e.toCanvas, {0, 0}, {side, side}, e.box->picture, body);
@@ -316,7 +330,8 @@ void UiRenderer::ImageLook(const UiElement& e, float dim) {
     float radius = std::min(10.0f, e.size.y * 0.3f);
     if (img.fillAmount() < 0.999f) {
         // The empty part of a meter stays visible as a dark track.
-        painter_.Shape(e.toCanvas, {}, e.size, Color{0.05f, 0.06f, 0.08f, 0.6f * c.a}, UiMode::Box, {radius, 0, 1.5f});
+        painter_.Shape(e.toCanvas, {}, e.size, Color{0.05f, 0.06f, 0.08f, 0.6f * c.a}, UiMode::Box,
+                       {radius, 0, 1.5f});
     }
     float filled = e.size.x * img.fillAmount();
     if (filled <= 0.5f) return;
@@ -331,11 +346,12 @@ void UiRenderer::SliderLook(const UiElement& e, float dim) {
     Color accent = e.box && e.box->color.a > 0 ? e.box->color : Color{0.95f, 0.6f, 0.12f, 1};
     if (dim < 1) accent = Grey(accent);
     float trackH = std::max(10.0f, e.size.y * 0.28f);
-    painter_.Shape(e.toCanvas, {}, {e.size.x, trackH}, Color{0.05f, 0.06f, 0.09f, 0.75f}, UiMode::Box, {trackH * 0.5f, 0, 1.5f});
+    painter_.Shape(e.toCanvas, {}, {e.size.x, trackH}, Color{0.05f, 0.06f, 0.09f, 0.75f}, UiMode::Box,
+                   {trackH * 0.5f, 0, 1.5f});
     float filled = e.size.x * t;
     if (filled > 1)
-        painter_.Shape(e.toCanvas, {-e.size.x * 0.5f + filled * 0.5f, 0}, {filled, trackH}, accent, UiMode::Box,
-                       {trackH * 0.5f, 0.25f});
+        painter_.Shape(e.toCanvas, {-e.size.x * 0.5f + filled * 0.5f, 0}, {filled, trackH}, accent,
+                       UiMode::Box, {trackH * 0.5f, 0.25f});
     float knob = std::max(trackH * 2.2f, e.size.y * 0.8f);
     Vec2 at{-e.size.x * 0.5f + filled, 0};
     painter_.Shape(e.toCanvas, {at.x, at.y - 3}, {knob, knob}, Color{0, 0, 0, 0.3f}, UiMode::Ring);
@@ -359,7 +375,8 @@ void UiRenderer::TextLook(const UiElement& e, const std::vector<UiElement>& all,
     Vec2 at = owner && owner->pressed ? Vec2{0, -2} : Vec2{0, 0};
     if (t.fontSize >= 18) {
         float drop = std::max(1.5f, t.fontSize * 0.05f);
-        painter_.Text(e.toCanvas, {at.x + drop * 0.6f, at.y - drop}, t.text, t.fontSize, Color{0, 0, 0, 0.4f * c.a}, maxWidth);
+        painter_.Text(e.toCanvas, {at.x + drop * 0.6f, at.y - drop}, t.text, t.fontSize,
+                      Color{0, 0, 0, 0.4f * c.a}, maxWidth);
     }
     painter_.Text(e.toCanvas, at, t.text, t.fontSize, c, maxWidth);
 }
@@ -381,45 +398,57 @@ void UiRenderer::Controls(const std::vector<OnScreenControl>& controls) {
                 break;
             case ControlKind::Gas:
             case ControlKind::Brake: {
-                Color pedal = c.kind == ControlKind::Gas ? Color{0.2f, 0.65f, 0.3f, 0.7f} : Color{0.8f, 0.2f, 0.2f, 0.7f};
+                Color pedal = c.kind == ControlKind::Gas ? Color{0.2f, 0.65f, 0.3f, 0.7f}
+                                                         : Color{0.8f, 0.2f, 0.2f, 0.7f};
                 if (c.held) pedal = Scale(pedal, 1.3f);
                 Vec2 size = c.held ? Vec2{c.size.x * 0.95f, c.size.y * 0.95f} : c.size;
-                painter_.Shape(id, {c.centre.x, c.centre.y - 4}, size, Color{0, 0, 0, 0.3f}, UiMode::Shadow, {18, 0, 0, 0, 6});
+                painter_.Shape(id, {c.centre.x, c.centre.y - 4}, size, Color{0, 0, 0, 0.3f}, UiMode::Shadow,
+                               {18, 0, 0, 0, 6});
                 painter_.Shape(id, c.centre, size, pedal, UiMode::Box, {18, 0.15f, 2});
                 for (int i = -2; i <= 2; ++i)
-                    painter_.Shape(id, {c.centre.x, c.centre.y + static_cast<float>(i) * size.y * 0.15f}, {size.x * 0.6f, 6},
-                                   Color{0, 0, 0, 0.25f}, UiMode::Box, {3});
-                painter_.Text(id, {c.centre.x, c.centre.y - size.y * 0.5f - 20}, c.kind == ControlKind::Gas ? "GAS" : "BRAKE",
-                              20, Color{1, 1, 1, 0.8f});
+                    painter_.Shape(id, {c.centre.x, c.centre.y + static_cast<float>(i) * size.y * 0.15f},
+                                   {size.x * 0.6f, 6}, Color{0, 0, 0, 0.25f}, UiMode::Box, {3});
+                painter_.Text(id, {c.centre.x, c.centre.y - size.y * 0.5f - 20},
+                              c.kind == ControlKind::Gas ? "GAS" : "BRAKE", 20, Color{1, 1, 1, 0.8f});
                 break;
             }
             case ControlKind::Wheel: {
-                painter_.Shape(id, c.centre, c.size, Color{0.08f, 0.08f, 0.1f, 0.75f}, UiMode::Ring, {0, 0, 0, 0, c.size.x * 0.09f});
+                painter_.Shape(id, c.centre, c.size, Color{0.08f, 0.08f, 0.1f, 0.75f}, UiMode::Ring,
+                               {0, 0, 0, 0, c.size.x * 0.09f});
                 float a = -c.value * kDegToRad;
                 Affine2 turn{std::cos(a), std::sin(a), -std::sin(a), std::cos(a), c.centre.x, c.centre.y};
                 for (float spoke : {0.0f, 120.0f, 240.0f}) {
                     float s = (spoke + 90) * kDegToRad;
                     Affine2 arm{std::cos(s), std::sin(s), -std::sin(s), std::cos(s), 0, 0};
-                    Affine2 both{turn.a * arm.a + turn.c * arm.b, turn.b * arm.a + turn.d * arm.b,
-                                 turn.a * arm.c + turn.c * arm.d, turn.b * arm.c + turn.d * arm.d, turn.tx, turn.ty};
-                    painter_.Shape(both, {c.size.x * 0.22f, 0}, {c.size.x * 0.42f, 16}, Color{0.15f, 0.15f, 0.17f, 0.85f},
-                                   UiMode::Box, {6});
+                    Affine2 both{turn.a * arm.a + turn.c * arm.b,
+                                 turn.b * arm.a + turn.d * arm.b,
+                                 turn.a * arm.c + turn.c * arm.d,
+                                 turn.b * arm.c + turn.d * arm.d,
+                                 turn.tx,
+                                 turn.ty};
+                    painter_.Shape(both, {c.size.x * 0.22f, 0}, {c.size.x * 0.42f, 16},
+                                   Color{0.15f, 0.15f, 0.17f, 0.85f}, UiMode::Box, {6});
                 }
-                painter_.Shape(turn, {}, {c.size.x * 0.26f, c.size.x * 0.26f}, c.held ? held : Color{0.2f, 0.2f, 0.23f, 0.9f},
+                painter_.Shape(turn, {}, {c.size.x * 0.26f, c.size.x * 0.26f},
+                               c.held ? held : Color{0.2f, 0.2f, 0.23f, 0.9f}, UiMode::Ring);
+                painter_.Shape(turn, {0, c.size.y * 0.45f}, {14, 14}, Color{0.95f, 0.6f, 0.12f, 0.95f},
                                UiMode::Ring);
-                painter_.Shape(turn, {0, c.size.y * 0.45f}, {14, 14}, Color{0.95f, 0.6f, 0.12f, 0.95f}, UiMode::Ring);
                 break;
             }
             case ControlKind::Stick:
                 painter_.Shape(id, c.centre, c.size, plate, UiMode::Ring);
-                painter_.Shape(id, {c.centre.x + c.knob.x * c.size.x * 0.3f, c.centre.y + c.knob.y * c.size.y * 0.3f},
-                               {c.size.x * 0.4f, c.size.y * 0.4f}, c.held ? held : Color{0.9f, 0.9f, 0.92f, 0.8f}, UiMode::Ring);
+                painter_.Shape(
+                    id, {c.centre.x + c.knob.x * c.size.x * 0.3f, c.centre.y + c.knob.y * c.size.y * 0.3f},
+                    {c.size.x * 0.4f, c.size.y * 0.4f}, c.held ? held : Color{0.9f, 0.9f, 0.92f, 0.8f},
+                    UiMode::Ring);
                 break;
             case ControlKind::TiltGauge:
                 painter_.Shape(id, c.centre, c.size, plate, UiMode::Box, {c.size.y * 0.5f});
-                painter_.Shape(id, {c.centre.x + c.value * c.size.x * 0.45f, c.centre.y}, {c.size.y * 0.8f, c.size.y * 0.8f},
-                               Color{0.95f, 0.6f, 0.12f, 0.95f}, UiMode::Ring);
-                painter_.Text(id, {c.centre.x, c.centre.y + c.size.y + 4}, "TILT TO STEER", 18, Color{1, 1, 1, 0.75f});
+                painter_.Shape(id, {c.centre.x + c.value * c.size.x * 0.45f, c.centre.y},
+                               {c.size.y * 0.8f, c.size.y * 0.8f}, Color{0.95f, 0.6f, 0.12f, 0.95f},
+                               UiMode::Ring);
+                painter_.Text(id, {c.centre.x, c.centre.y + c.size.y + 4}, "TILT TO STEER", 18,
+                              Color{1, 1, 1, 0.75f});
                 break;
         }
     }
@@ -432,17 +461,21 @@ void UiRenderer::Banners(const std::vector<BannerView>& banners) {
     const CanvasMapping& m = painter_.mapping();
     for (const BannerView& b : banners) {
         float y = b.top ? m.halfHeight() - 25 : -m.halfHeight() + 25;
-        painter_.Shape(id, {b.x, y}, {b.width, 50}, Color{0.97f, 0.97f, 0.95f, 0.97f}, UiMode::Box, {4, 0.05f, 1});
-        painter_.Shape(id, {b.x - b.width * 0.5f + 18, y}, {22, 16}, Color{0.95f, 0.7f, 0.1f, 1}, UiMode::Box, {3});
+        painter_.Shape(id, {b.x, y}, {b.width, 50}, Color{0.97f, 0.97f, 0.95f, 0.97f}, UiMode::Box,
+                       {4, 0.05f, 1});
+        painter_.Shape(id, {b.x - b.width * 0.5f + 18, y}, {22, 16}, Color{0.95f, 0.7f, 0.1f, 1}, UiMode::Box,
+                       {3});
         painter_.Text(id, {b.x - b.width * 0.5f + 18, y}, "Ad", 11, Color{0.1f, 0.1f, 0.1f, 1});
-        painter_.Text(id, {b.x + 10, y}, "Tow Masters 3D - free on the store", 18, Color{0.15f, 0.2f, 0.3f, 1}, b.width - 60);
+        painter_.Text(id, {b.x + 10, y}, "Tow Masters 3D - free on the store", 18,
+                      Color{0.15f, 0.2f, 0.3f, 1}, b.width - 60);
     }
 }
 
 void UiRenderer::AdCard(const AdCardView& card) {
     const Affine2 id;
     const CanvasMapping& m = painter_.mapping();
-    painter_.Shape(id, {}, {m.halfWidth() * 2, m.halfHeight() * 2}, Color{0.02f, 0.02f, 0.03f, 0.96f}, UiMode::Box);
+    painter_.Shape(id, {}, {m.halfWidth() * 2, m.halfHeight() * 2}, Color{0.02f, 0.02f, 0.03f, 0.96f},
+                   UiMode::Box);
     // The "product": a sunny road and a big rig, drawn from boxes.
     painter_.Shape(id, {0, 10}, {1000, 520}, Color{0.36f, 0.62f, 0.95f, 1}, UiMode::Box, {24, 0.25f});
     painter_.Shape(id, {0, -170}, {1000, 180}, Color{0.3f, 0.55f, 0.25f, 1}, UiMode::Box, {24, 0.1f});
@@ -457,26 +490,30 @@ void UiRenderer::AdCard(const AdCardView& card) {
     painter_.Shape(id, {400, 90}, {90, 90}, Color{1, 0.93f, 0.5f, 1}, UiMode::Ring);
     painter_.Text(id, {0, 190}, "TOW MASTERS 3D", 64, Color{1, 1, 1, 1});
     painter_.Text(id, {0, 120}, "Bigger rigs. Steeper hills. Free to play!", 30, Color{1, 1, 1, 0.95f});
-    painter_.Text(id, {-m.halfWidth() + 90, m.halfHeight() - 30}, card.network.empty() ? "Advertisement" : card.network, 18,
-                  Color{0.8f, 0.8f, 0.85f, 1}, 0, TextAlign::Left);
+    painter_.Text(id, {-m.halfWidth() + 90, m.halfHeight() - 30},
+                  card.network.empty() ? "Advertisement" : card.network, 18, Color{0.8f, 0.8f, 0.85f, 1}, 0,
+                  TextAlign::Left);
     char text[64];
     if (card.rewarded) {
         float left = std::max(0.0f, card.videoLength - card.secondsShown);
         float done = card.videoLength > 0 ? Clamp01(card.secondsShown / card.videoLength) : 1;
         // The video's progress runs along the bottom, clear of the skip button.
         painter_.Shape(id, {-100, -300}, {800, 12}, Color{0.25f, 0.25f, 0.3f, 1}, UiMode::Box, {6});
-        painter_.Shape(id, {-500 + 400 * done, -300}, {800 * done, 12}, Color{0.95f, 0.6f, 0.12f, 1}, UiMode::Box, {6});
+        painter_.Shape(id, {-500 + 400 * done, -300}, {800 * done, 12}, Color{0.95f, 0.6f, 0.12f, 1},
+                       UiMode::Box, {6});
         if (left > 0) {
             std::snprintf(text, sizeof text, "Reward in %d s", static_cast<int>(std::ceil(left)));
             painter_.Text(id, {-500, -274}, text, 24, Color{1, 1, 1, 0.9f}, 0, TextAlign::Left);
             Vec2 at = CardSkipButton();
-            painter_.Shape(id, at, CardButtonSize(), Color{0.35f, 0.37f, 0.42f, 1}, UiMode::Box, {14, 0.12f, 2});
+            painter_.Shape(id, at, CardButtonSize(), Color{0.35f, 0.37f, 0.42f, 1}, UiMode::Box,
+                           {14, 0.12f, 2});
             painter_.Text(id, at, "SKIP", 30, Color{1, 1, 1, 1});
             return;
         }
         painter_.Text(id, {-500, -274}, "Reward earned!", 24, Color{1, 0.85f, 0.3f, 1}, 0, TextAlign::Left);
     } else if (card.secondsShown < card.closableAfter) {
-        std::snprintf(text, sizeof text, "%d", static_cast<int>(std::ceil(card.closableAfter - card.secondsShown)));
+        std::snprintf(text, sizeof text, "%d",
+                      static_cast<int>(std::ceil(card.closableAfter - card.secondsShown)));
         painter_.Shape(id, CardCloseButton(), {64, 64}, Color{0.2f, 0.2f, 0.24f, 0.9f}, UiMode::Ring);
         painter_.Text(id, CardCloseButton(), text, 30, Color{1, 1, 1, 0.9f});
         return;

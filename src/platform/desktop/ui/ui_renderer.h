@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/desktop/input/drive_controls.h"
-#include "platform/desktop/ui/font.h"
 #include "platform/desktop/render/gl_util.h"
+#include "platform/desktop/ui/font.h"
 #include "platform/desktop/ui/ui_painter.h"
 
 namespace hg::desktop {
@@ -27,7 +27,7 @@ struct AdCardView {
 };
 
 class UiRenderer {
-public:
+  public:
     explicit UiRenderer(const Font& font) : font_(font), painter_(font) {}
     ~UiRenderer();
     bool Init(std::string& error);
@@ -46,7 +46,7 @@ public:
     static Vec2 CardSkipButton() { return {480, -290}; }
     static Vec2 CardButtonSize() { return {180, 70}; }
 
-private:
+  private:
     void Element(const UiElement& e, const std::vector<UiElement>& all, const GameObject* hovered);
     void ButtonLook(const UiElement& e, Color c, bool hovered);
     void PanelLook(const Affine2& xf, Vec2 size, Color c);

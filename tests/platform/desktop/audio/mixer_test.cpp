@@ -1,13 +1,14 @@
 // The desktop mixer as the engine's audio backend, on SDL's silent dummy device.
 #ifdef HAULAGE_DESKTOP
 
+#include "platform/desktop/audio/mixer.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
-#include "platform/scene/audio.h"
-#include "platform/desktop/audio/mixer.h"
 #include "platform/core/engine.h"
+#include "platform/scene/audio.h"
 
 using namespace hg;
 using namespace hg::desktop;
@@ -15,7 +16,7 @@ using namespace hg::desktop;
 namespace {
 
 class MixerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         std::string error;

@@ -1,11 +1,11 @@
 // The synthesised sounds and the names that pick them.
 #ifdef HAULAGE_DESKTOP
 
+#include "platform/desktop/audio/synth.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-#include "platform/desktop/audio/synth.h"
 
 using namespace hg::desktop;
 
@@ -25,8 +25,8 @@ TEST(Synth, ScreenSoundNamesPickTheirSounds) {
 }
 
 TEST(Synth, EverySoundIsAudibleAndInRange) {
-    for (SoundKind k : {SoundKind::Click, SoundKind::SoftClick, SoundKind::Horn, SoundKind::Brake, SoundKind::Hitch,
-                        SoundKind::GameOver, SoundKind::Complete, SoundKind::Coin}) {
+    for (SoundKind k : {SoundKind::Click, SoundKind::SoftClick, SoundKind::Horn, SoundKind::Brake,
+                        SoundKind::Hitch, SoundKind::GameOver, SoundKind::Complete, SoundKind::Coin}) {
         std::vector<float> s = Synthesize(k, 48000);
         ASSERT_GT(s.size(), 1000u) << static_cast<int>(k);
         double energy = 0;

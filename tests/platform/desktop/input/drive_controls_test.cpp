@@ -1,9 +1,9 @@
 // The on-screen driving controls, the keyboard, a game controller and tilt, folded into one input.
 #ifdef HAULAGE_DESKTOP
 
-#include <gtest/gtest.h>
-
 #include "platform/desktop/input/drive_controls.h"
+
+#include <gtest/gtest.h>
 
 using namespace hg;
 using namespace hg::desktop;

@@ -1,9 +1,10 @@
 // Taps and drags on the interface, as a finger or the mouse makes them.
 #ifdef HAULAGE_DESKTOP
 
+#include "platform/desktop/input/pointer_input.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/desktop/input/pointer_input.h"
 #include "platform/core/engine.h"
 #include "platform/scene/ui.h"
 

@@ -1,9 +1,10 @@
 // The desktop's chase view and its reversing view for hitching.
 #ifdef HAULAGE_DESKTOP
 
+#include "platform/desktop/render/camera_rig.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/desktop/render/camera_rig.h"
 #include "platform/core/engine.h"
 #include "platform/physics/physics.h"
 #include "platform/scene/visual.h"

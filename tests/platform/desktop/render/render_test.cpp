@@ -2,6 +2,8 @@
 // and with greyed-out buttons that look different from live ones.
 #ifdef HAULAGE_DESKTOP
 
+#include "platform/scene/render.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -11,10 +13,9 @@
 
 #include "app/desktop_app.h"
 #include "platform/desktop/input/pointer_input.h"
-#include "platform/physics/physics.h"
-#include "platform/scene/render.h"
-#include "platform/scene/ui.h"
 #include "platform/desktop/picture_fixture.h"
+#include "platform/physics/physics.h"
+#include "platform/scene/ui.h"
 
 using namespace hg;
 using hg::testing::PictureTest;
@@ -22,8 +23,12 @@ using hg::testing::Shot;
 
 namespace {
 
-void NightLook(ProgressStore& s) { s.SetInt("Day", 1); }
-void FogOn(ProgressStore& s) { s.SetInt("Fog", 1); }
+void NightLook(ProgressStore& s) {
+    s.SetInt("Day", 1);
+}
+void FogOn(ProgressStore& s) {
+    s.SetInt("Fog", 1);
+}
 
 TEST_F(PictureTest, MenuIsDrawnWithItsButtonsAndText) {
     OPEN_OR_SKIP();
@@ -85,7 +90,8 @@ TEST_F(PictureTest, GreyedButtonLooksDifferentFromALiveOne) {
     PixelRect("QualityFast", ax0, ay0, ax1, ay1);
     PixelRect("QualityNormal", bx0, by0, bx1, by1);
     // The left ends of the buttons, clear of their captions.
-    Shot::Rgb greyed = s.Mean(ax0 + 6, ay0 + 8, ax0 + 26, ay1 - 8), live = s.Mean(bx0 + 6, by0 + 8, bx0 + 26, by1 - 8);
+    Shot::Rgb greyed = s.Mean(ax0 + 6, ay0 + 8, ax0 + 26, ay1 - 8),
+              live = s.Mean(bx0 + 6, by0 + 8, bx0 + 26, by1 - 8);
     EXPECT_GT(live.b - live.r, 60) << "the live button is not blue";
     EXPECT_LT(greyed.b - greyed.r, (live.b - live.r) * 0.5) << "the greyed button keeps its colour";
 }
@@ -174,8 +180,8 @@ TEST(DesktopPictures, DocumentationScenariosDrawTheirPictures) {
         Shot shot{picture.width, picture.height, picture.rgba};
         EXPECT_GT(shot.LuminanceSpread(), 20) << c.name;
         if (const char* dir = std::getenv("HAULAGE_DOCS_PICTURES")) {
-            ASSERT_TRUE(desktop::WritePng(std::string(dir) + "/" + c.name + ".png", picture.width, picture.height,
-                                          picture.rgba, error))
+            ASSERT_TRUE(desktop::WritePng(std::string(dir) + "/" + c.name + ".png", picture.width,
+                                          picture.height, picture.rgba, error))
                 << error;
         }
     }

@@ -1,11 +1,12 @@
 // The simulated advertisements as full-screen cards that the player closes.
 #ifdef HAULAGE_DESKTOP
 
+#include "platform/desktop/ui/ad_cards.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 
-#include "platform/desktop/ui/ad_cards.h"
 #include "platform/core/engine.h"
 
 using namespace hg;

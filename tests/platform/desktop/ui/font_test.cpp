@@ -1,19 +1,25 @@
 // Text measuring and layout, with the DejaVu font or the built-in block letters.
 #ifdef HAULAGE_DESKTOP
 
-#include <gtest/gtest.h>
-
 #include "platform/desktop/ui/font.h"
+
+#include <gtest/gtest.h>
 
 using namespace hg::desktop;
 
 namespace {
 
 TEST(Font, DecodesUtf8AndMarksBadBytes) {
-    EXPECT_EQ(Font::Decode("A\xC3\xA9\xE2\x96\xB6\xF0\x9F\x9A\x9A"), (std::vector<uint32_t>{'A', 0xE9, 0x25B6, 0x1F69A}));
-    EXPECT_EQ(Font::Decode("\xFF" "b"), (std::vector<uint32_t>{'?', 'b'}));
+    EXPECT_EQ(Font::Decode("A\xC3\xA9\xE2\x96\xB6\xF0\x9F\x9A\x9A"),
+              (std::vector<uint32_t>{'A', 0xE9, 0x25B6, 0x1F69A}));
+    EXPECT_EQ(Font::Decode("\xFF"
+                           "b"),
+              (std::vector<uint32_t>{'?', 'b'}));
     EXPECT_EQ(Font::Decode("\xE2\x96"), (std::vector<uint32_t>{'?', '?'})) << "a cut-off sequence";
-    EXPECT_EQ(Font::Decode("\xC3" "A"), (std::vector<uint32_t>{'?', 'A'})) << "a broken continuation";
+    EXPECT_EQ(Font::Decode("\xC3"
+                           "A"),
+              (std::vector<uint32_t>{'?', 'A'}))
+        << "a broken continuation";
     EXPECT_TRUE(Font::Decode("").empty());
 }
 

@@ -1,9 +1,10 @@
 // Where widgets land on the canvas and which one a tap finds.
 #ifdef HAULAGE_DESKTOP
 
+#include "platform/desktop/ui/ui_layout.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/desktop/ui/ui_layout.h"
 #include "platform/core/engine.h"
 #include "platform/scene/ui.h"
 
@@ -18,7 +19,8 @@ const UiElement* ElementOf(const std::vector<UiElement>& all, const GameObject& 
     return nullptr;
 }
 
-GameObject& Widget(Engine& e, const char* name, GameObject* parent, Vec2 at, Vec2 size, Color c = {0, 0, 0, 0}) {
+GameObject& Widget(Engine& e, const char* name, GameObject* parent, Vec2 at, Vec2 size,
+                   Color c = {0, 0, 0, 0}) {
     GameObject& o = e.CreateObject(name, parent);
     o.transform().SetLocalPosition({at.x, at.y, 0});
     o.AddComponent<RectBox>(size, c);
