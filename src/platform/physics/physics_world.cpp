@@ -349,6 +349,7 @@ void PhysicsWorld::Impl::SetBodyPose(BodyRec& body, const btTransform& objectPos
         if (body.rig) {
             body.rig->vehicle->resetSuspension();
             body.rig->steerAngle = 0;
+            body.rig->throttlePedal = body.rig->brakePedal = 0;
         }
     }
     rb.activate(true);

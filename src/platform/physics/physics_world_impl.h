@@ -197,10 +197,13 @@ struct VehicleRig {
     std::vector<Wheel> wheels;
     int roadWheels = 0;
     float legLength = 0.9f;
-    float steerAngle = 0;  // radians, smoothed
+    float steerAngle = 0;  // radians, turned at a finite rate
+    // Where the pedals are: they travel towards what the driver holds at a finite rate.
+    float throttlePedal = 0;  // -1 .. 1
+    float brakePedal = 0;     // 0 .. 1
     float wheelbase = 4.0f;
     float driveRadius = 0.55f;
-    float brakeShare = 0;       // a truck's brake this step, 0..1 (its trailer brakes along)
+    float brakeDecel = 0;       // a truck's braking this step, m/s^2 (its trailer brakes along)
     bool holding = false;       // standing still on its brakes
     bool parked = true;         // stopped without throttle: the brakes stay on
     btVector3 pushed{0, 0, 0};  // the force put on the body this step besides the wheels
@@ -284,6 +287,7 @@ class PhysicsWorld::Impl {
     // --- vehicles (vehicle_rig.cpp)
     void UpdateRigs(float dt);
     void UpdateTruck(VehicleRig& rig, float dt);
+    float TowedMass(const VehicleRig& truckRig) const;
     void UpdateTrailer(VehicleRig& rig, float dt);
     void SetLegs(VehicleRig& rig, bool down);
     void RefreshWheelMounts(VehicleRig& rig);

@@ -3,21 +3,18 @@
 #include <cmath>
 
 #include "platform/physics/physics_world_impl.h"
+#include "platform/physics/vehicle_handling.h"
 
 namespace hg {
 
 namespace {
 
-constexpr float kGravity = 9.81f;
-// Brakes at full press stop the vehicle at about nine tenths of g.
-constexpr float kBrakeG = 0.9f;
+using handling::kGravity;
+using handling::kHoldBelowKmh;
+using handling::kParkingBrakeDecel;
 // The engine's pull fades over the last few km/h below the top speed.
 constexpr float kLimiterBandKmh = 4.0f;
 constexpr float kReversePush = 0.6f;
-// Below this speed with no throttle the vehicle holds itself on its brakes.
-constexpr float kHoldBelowKmh = 1.5f;
-// Sideways acceleration the steering allows at speed (m/s^2): less lock the faster it goes.
-constexpr float kSteerLateralAccel = 7.0f;
 constexpr float kRollingResistance = 0.012f;
 constexpr float kAirDragTruck = 3.5f;  // N per (m/s)^2
 constexpr float kAirDragTrailer = 2.0f;
@@ -191,8 +188,8 @@ void PhysicsWorld::Impl::UpdateRigs(float dt) {
 namespace {
 
 struct Pedals {
-    float drive = 0;    // newtons at the driven wheels (negative backwards)
-    float braking = 0;  // 0 .. 1
+    float drive = 0;       // newtons at the driven wheels (negative backwards)
+    float brakeDecel = 0;  // m/s^2 the brakes may take off
 };
 
 void TakePlayerInput(VehicleController& vc) {
@@ -211,33 +208,48 @@ float EnginePush(const VehicleController& vc, float driveRadius, float mass) {
     return cap * std::tanh(raw / cap);
 }
 
-// Throttle against the motion brakes; the engine fades out at the top speed; a stopped truck
-// without throttle stays on its brakes until the throttle is used again (a bump or a landing does
-// not let it roll off).
-Pedals Decide(const VehicleController& vc, float push, float kmh, bool& parked) {
-    float throttle = Clean(vc.throttle, -1, 1);
-    float topKmh = Clean(vc.topSpeed, 0, 2000);
+// Whether the engine's pull, against what the slope pulls (newtons along the heading), moves the
+// rig the way the driver asks: until it does, a standing rig stays on its brakes (no rolling back
+// on a hill start).
+bool PullsAway(float drive, float slopePull) {
+    return drive != 0 && (drive + slopePull) * drive > 0;
+}
+
+// The pedals travel towards what the driver holds. Throttle against the motion brakes; the engine
+// fades out at the top speed and holds back with the throttle up; a stopped truck without throttle
+// stays on its brakes until the throttle pulls it away (a bump or a landing does not let it roll off).
+Pedals Decide(const VehicleController& vc, VehicleRig& rig, float push, float kmh, float slopePull,
+              float dt) {
+    rig.throttlePedal = handling::TravelThrottle(rig.throttlePedal, Clean(vc.throttle, -1, 1), dt);
+    rig.brakePedal = handling::TravelBrake(rig.brakePedal, Clean(vc.brake, 0, 1), dt);
+    const float throttle = rig.throttlePedal;
+    const float topKmh = Clean(vc.topSpeed, 0, 2000);
+    const float fullBrake = handling::BrakeDecel(kmh);
     Pedals p;
-    p.braking = Clean(vc.brake, 0, 1);
-    if (throttle > 0.01f) {
+    float braking = rig.brakePedal * fullBrake;
+    if (throttle >= handling::kIdlePedal) {
         if (kmh < -2)
-            p.braking = std::max(p.braking, throttle);
+            braking = std::max(braking, throttle * fullBrake);
         else
             p.drive = push * throttle * Limiter(kmh, topKmh);
-    } else if (throttle < -0.01f) {
+    } else if (throttle <= -handling::kIdlePedal) {
         if (kmh > 2)
-            p.braking = std::max(p.braking, -throttle);
+            braking = std::max(braking, -throttle * fullBrake);
         else
             p.drive = -push * -throttle * kReversePush * Limiter(-kmh, Clean(vc.reverseTopSpeed, 0, 200));
     }
-    if (std::fabs(throttle) > 0.01f)
-        parked = false;
-    else if (std::fabs(kmh) < kHoldBelowKmh)
-        parked = true;
-    if (parked) p.braking = 1;
+    braking = std::max(braking, handling::EngineBrakeDecel(kmh, throttle));
+    if (std::fabs(throttle) >= handling::kIdlePedal) {
+        if (rig.parked && PullsAway(p.drive, slopePull)) rig.parked = false;
+    } else if (std::fabs(kmh) < kHoldBelowKmh) {
+        rig.parked = true;
+    }
+    if (rig.parked) braking = kParkingBrakeDecel;
     // Rolling downhill past the top speed, the engine holds back.
-    if (kmh > topKmh + 1) p.braking = std::max(p.braking, std::min(0.5f, (kmh - topKmh - 1) / 20.0f));
-    if (p.braking > 0.01f) p.drive = 0;
+    if (kmh > topKmh + 1)
+        braking = std::max(braking, std::min(0.5f, (kmh - topKmh - 1) / 20.0f) * kParkingBrakeDecel);
+    if (braking > 0.01f) p.drive = 0;
+    p.brakeDecel = braking;
     return p;
 }
 
@@ -247,8 +259,7 @@ int ApplyPedals(btRaycastVehicle& car, const VehicleRig& rig, Pedals p, float ma
     int driven = 0;
     for (int i = 0; i < rig.roadWheels; ++i) driven += rig.wheels[static_cast<size_t>(i)].driven ? 1 : 0;
     int pulling = driven == 0 ? rig.roadWheels : driven;
-    float perWheelBrake =
-        p.braking * kBrakeG * kGravity * mass / static_cast<float>(std::max(1, rig.roadWheels)) * dt;
+    float perWheelBrake = p.brakeDecel * mass / static_cast<float>(std::max(1, rig.roadWheels)) * dt;
     int onGround = 0;
     for (int i = 0; i < rig.roadWheels; ++i) {
         bool pulls = driven == 0 || rig.wheels[static_cast<size_t>(i)].driven;
@@ -260,20 +271,24 @@ int ApplyPedals(btRaycastVehicle& car, const VehicleRig& rig, Pedals p, float ma
     return onGround;
 }
 
-// Less lock the faster the truck goes, turned at a finite rate (touch buttons turn slower than the
-// analogue methods, which follow the player's hand).
+// Less lock the faster the truck goes, and the wheels turned at a rate that falls with speed; let
+// go, they come back to the centre. The same for every way of steering.
 void Steer(VehicleRig& rig, const VehicleController& vc, float speed, float dt) {
-    float lockLimit = Clean(vc.maxSteerDegrees, 0, 70) * kDegToRad;
-    float lock =
-        std::min(lockLimit, std::atan(rig.wheelbase * kSteerLateralAccel / std::max(speed * speed, 1e-3f)));
-    float rate = VehicleSettings::steering() == SteeringMethod::Buttons ? 1.6f : 3.0f;
+    float lock = handling::SteerLock(vc.maxSteerDegrees, rig.wheelbase, speed);
     float target = Clean(vc.steer, -1, 1) * lock;
-    rig.steerAngle += std::clamp(target - rig.steerAngle, -rate * dt, rate * dt);
+    rig.steerAngle = handling::TurnWheels(rig.steerAngle, target, speed, dt);
     for (int i = 0; i < rig.roadWheels; ++i)
         if (rig.wheels[static_cast<size_t>(i)].steers) rig.vehicle->setSteeringValue(rig.steerAngle, i);
 }
 
 }  // namespace
+
+// The mass the truck pulls along: its hitched trailer's.
+float PhysicsWorld::Impl::TowedMass(const VehicleRig& truckRig) const {
+    for (const VehicleRig* rig : rigs)
+        if (rig->hitch && rig->tractorBody == truckRig.body) return MassOf(*rig->body->body);
+    return 0.0f;
+}
 
 void PhysicsWorld::Impl::UpdateTruck(VehicleRig& rig, float dt) {
     VehicleController& vc = *rig.truck;
@@ -284,10 +299,11 @@ void PhysicsWorld::Impl::UpdateTruck(VehicleRig& rig, float dt) {
     btVector3 forward = car.getForwardVector();
     float speed = static_cast<float>(chassis.getLinearVelocity().dot(forward));
     float kmh = speed * 3.6f;
+    float slopePull = static_cast<float>(gravityVec.dot(forward)) * (mass + TowedMass(rig));
 
-    Pedals pedals = Decide(vc, EnginePush(vc, rig.driveRadius, mass), kmh, rig.parked);
-    rig.holding = rig.parked || (pedals.braking >= 0.99f && std::fabs(kmh) < kHoldBelowKmh);
-    rig.brakeShare = pedals.braking;
+    Pedals pedals = Decide(vc, rig, EnginePush(vc, rig.driveRadius, mass), kmh, slopePull, dt);
+    rig.holding = rig.parked || (rig.brakePedal >= 0.99f && std::fabs(kmh) < kHoldBelowKmh);
+    rig.brakeDecel = pedals.brakeDecel;
     int onGround = ApplyPedals(car, rig, pedals, mass, dt);
 
     // Rolling resistance and air.
@@ -320,11 +336,11 @@ void PhysicsWorld::Impl::UpdateTrailer(VehicleRig& rig, float dt) {
     btRigidBody& chassis = *rig.body->body;
     btRaycastVehicle& cart = *rig.vehicle;
     float mass = MassOf(chassis);
-    // Unhitched, the parking brake holds it; hitched, it brakes with its truck.
-    float braking = 1.0f;
-    if (hitched) braking = rig.tractorBody && rig.tractorBody->rig ? rig.tractorBody->rig->brakeShare : 0.0f;
+    // Unhitched, the parking brake holds it; hitched, it brakes as hard as its truck.
+    float braking = kParkingBrakeDecel;
+    if (hitched) braking = rig.tractorBody && rig.tractorBody->rig ? rig.tractorBody->rig->brakeDecel : 0.0f;
     int wheels = cart.getNumWheels();
-    float perWheelBrake = braking * kBrakeG * kGravity * mass / static_cast<float>(std::max(1, wheels)) * dt;
+    float perWheelBrake = braking * mass / static_cast<float>(std::max(1, wheels)) * dt;
     for (int i = 0; i < wheels; ++i) {
         cart.applyEngineForce(0, i);
         cart.setBrake(perWheelBrake, i);

@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "level/level_fixture.h"
+#include "platform/physics/rig_builder.h"
+
+using namespace hg;
+using namespace hg::test;
+
+namespace {
+
+float Heading(const GameObject& o) {
+    Vec3 f = o.transform().forward();
+    return std::atan2(f.x, f.z) * kRadToDeg;
+}
+
+// Level 1's truck on the straight road from its start, as a player would drive it.
+class Handling : public testing::Test {
+  protected:
+    LevelScreen screen{{1}};
+    GameObject& truck = *screen.engine().FindWithTag("PlayerTractor");
+    GameObject& trailer = *screen.engine().FindWithTag("Trailer");
+
+    void SetUp() override { screen.Frames(60); }
+    void TearDown() override { VehicleInput::Reset(); }
+    VehicleController& vehicle() { return screen.Vehicle(); }
+    float Seconds(float s) { return std::lround(s * 60); }
+
+    // Holds the truck near `kmh` with the throttle, steering as told, for `frames`.
+    void Cruise(float kmh, float steer, int frames) {
+        for (int i = 0; i < frames; ++i) {
+            float error = kmh - vehicle().speedKmh();
+            VehicleInput::Set(std::clamp(0.15f + error * 0.2f, 0.0f, 1.0f), steer, 0);
+            screen.Frames(1);
+        }
+    }
+    void HitchWithItsLoad() {
+        PlaceTrailerBehind(truck, trailer);
+        screen.Frames(2);
+        ASSERT_TRUE(trailer.GetComponent<TrailerController>()->Attach(vehicle()));
+        screen.Frames(30);
+    }
+    // Where the load sits on the trailer's bed.
+    Vec3 LoadOnBed() {
+        GameObject& load = screen.Find("Levels/Cargo");
+        return trailer.transform().InverseTransformPoint(load.transform().position());
+    }
+};
+
+TEST_F(Handling, ReleasedAfterThreeSecondsOfFullThrottleTheTruckRestsWithinTwelveMetres) {
+    VehicleInput::Set(1, 0, 0);
+    screen.Frames(180);
+    EXPECT_GT(vehicle().speedKmh(), 15.0f) << "it got going";
+    const Vec3 releasedAt = truck.transform().position();
+    VehicleInput::Set(0, 0, 0);
+    screen.Frames(360);
+    EXPECT_NEAR(vehicle().speedKmh(), 0.0f, 0.1f);
+    EXPECT_LT(Vec3::Distance(truck.transform().position(), releasedAt), 12.0f);
+}
+
+TEST_F(Handling, HalfASecondOfFullSteeringAtWalkingPaceTurnsTheTruckALittleAndTheWheelsComeBack) {
+    Cruise(5, 0, 360);
+    ASSERT_NEAR(vehicle().speedKmh(), 5.0f, 0.6f);
+    const float before = Heading(truck);
+    Cruise(5, 1, 30);
+    EXPECT_GT(vehicle().steeringDegrees(), 10.0f) << "the wheels turned";
+    int back = 0;
+    while (std::fabs(vehicle().steeringDegrees()) > 0.01f && back < 120) {
+        Cruise(5, 0, 1);
+        ++back;
+    }
+    EXPECT_LE(back, 60) << "back at the centre within a second of the release";
+    Cruise(5, 0, 60);
+    const float turned = std::fabs(Heading(truck) - before);
+    EXPECT_GT(turned, 1.0f);
+    EXPECT_LE(turned, 10.0f);
+}
+
+// The faster the truck goes, the slower the wheels turn and the less they may turn.
+TEST_F(Handling, TheWheelsTurnSlowerAndLessAtSpeed) {
+    auto wheelsAfterAFifth = [&](float kmh) {
+        Cruise(kmh, 0, 600);
+        Cruise(kmh, 1, 12);
+        float angle = vehicle().steeringDegrees();
+        Cruise(kmh, 0, 90);
+        return angle;
+    };
+    const float slow = wheelsAfterAFifth(5), fast = wheelsAfterAFifth(40);
+    EXPECT_GT(slow, 10.0f);
+    EXPECT_LT(fast, slow * 0.6f);
+    Cruise(40, 1, 120);
+    EXPECT_LT(vehicle().steeringDegrees(), 20.0f) << "little lock at road speed";
+}
+
+TEST_F(Handling, TheLoadedRigReleasedAtParkingSpeedRestsWithinAFewMetres) {
+    HitchWithItsLoad();
+    Cruise(10, 0, 600);
+    ASSERT_NEAR(vehicle().speedKmh(), 10.0f, 1.0f);
+    const Vec3 releasedAt = truck.transform().position();
+    VehicleInput::Set(0, 0, 0);
+    screen.Frames(300);
+    EXPECT_NEAR(vehicle().speedKmh(), 0.0f, 0.1f);
+    EXPECT_LT(Vec3::Distance(truck.transform().position(), releasedAt), 4.0f);
+}
+
+TEST_F(Handling, TheFullBrakeStopsTheLoadedRigAtParkingSpeedWithoutSlidingTheLoad) {
+    HitchWithItsLoad();
+    Cruise(15, 0, 600);
+    ASSERT_NEAR(vehicle().speedKmh(), 15.0f, 1.0f);
+    const Vec3 loadBefore = LoadOnBed();
+    VehicleInput::Set(0, 0, 1);
+    screen.Frames(240);
+    EXPECT_NEAR(vehicle().speedKmh(), 0.0f, 0.1f);
+    EXPECT_LT(Vec3::Distance(LoadOnBed(), loadBefore), 0.1f) << "the load stayed where it was";
+    EXPECT_FALSE(screen.ui().OverPanel->activeSelf());
+}
+
+}  // namespace
