@@ -12,7 +12,7 @@ constexpr float kParkingBrakeDecel = 0.9f * kGravity;
 // The throttle pedal counts as up below this much travel: the engine holds back instead of pulling.
 constexpr float kIdlePedal = 0.05f;
 
-// The throttle pedal moves towards what the driver holds: pressed in over a second and a half (a
+// The throttle pedal moves towards what the driver holds: pressed in over about 1.7 s (a
 // tap only creeps the truck on), let up almost at once.
 float TravelThrottle(float pedal, float held, float dt);
 // The brake pedal goes down in a quarter of a second and comes up faster.

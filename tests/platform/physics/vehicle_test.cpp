@@ -72,7 +72,7 @@ TEST_F(VehicleTest, DrivesOffOnFlatGroundAndHoldsItsTopSpeed) {
     Seconds(1);
     EXPECT_EQ(v.wheelsOnGround(), 6);
     VehicleInput::Set(1, 0, 0);
-    Seconds(1.5f);
+    Seconds(2);
     EXPECT_GT(v.speedKmh(), 15.0f);
     float fastest = 0;
     for (int i = 0; i < 300; ++i) {
@@ -86,7 +86,8 @@ TEST_F(VehicleTest, DrivesOffOnFlatGroundAndHoldsItsTopSpeed) {
 }
 
 TEST_F(VehicleTest, MoreTorquePullsHarderButAHugeValueIsOnlyAStrongPush) {
-    auto speedAfterOneSecond = [](float torque) {
+    // The pedal takes under two seconds to go all the way down.
+    auto speedAfterTwoSeconds = [](float torque) {
         Engine e;
         auto p = InstallPhysics(e);
         CreateHeightfield(e, "Ground", {-100, 0, -100}, {200, 10, 200}, 65,
@@ -96,15 +97,15 @@ TEST_F(VehicleTest, MoreTorquePullsHarderButAHugeValueIsOnlyAStrongPush) {
         truck.GetComponent<VehicleController>()->topSpeed = 300;
         for (int i = 0; i < 60; ++i) e.RunFrame();
         VehicleInput::Set(1, 0, 0);
-        for (int i = 0; i < 60; ++i) e.RunFrame();
-        return truck.GetComponent<VehicleController>()->speedKmh() / 3.6f;  // m/s after 1 s
+        for (int i = 0; i < 120; ++i) e.RunFrame();
+        return truck.GetComponent<VehicleController>()->speedKmh() / 3.6f;  // m/s after 2 s
     };
-    float base = speedAfterOneSecond(650), boosted = speedAfterOneSecond(4650),
-          breaker = speedAfterOneSecond(38500);
-    EXPECT_GT(base, 1.0f);
+    float base = speedAfterTwoSeconds(650), boosted = speedAfterTwoSeconds(4650),
+          breaker = speedAfterTwoSeconds(38500);
+    EXPECT_GT(base, 2.0f);
     EXPECT_GT(boosted, base * 1.8f);
     EXPECT_GE(breaker, boosted);
-    EXPECT_LT(breaker, 9.81f) << "less than 1 g: a push, not a launch";
+    EXPECT_LT(breaker, 2 * 9.81f) << "less than 1 g: a push, not a launch";
 }
 
 TEST_F(VehicleTest, TheRigClimbsATenDegreeSlopeWithBaseTorque) {
@@ -128,6 +129,32 @@ TEST_F(VehicleTest, AStoppedRigStandsStillOnTheSlope) {
     Seconds(3);
     EXPECT_LT(Vec3::Distance(truck.transform().position(), truckAt), 0.01f);
     EXPECT_LT(Vec3::Distance(trailer.transform().position(), trailerAt), 0.01f);
+}
+
+// Rolling back down the slope, the brake stops the rig and holds it there; the throttle then pulls
+// it away uphill without first rolling back.
+TEST_F(VehicleTest, TheBrakeHoldsTheRigOnTheSlopeAndItStartsUphillWithoutRollingBack) {
+    Ground(8, -30);
+    GameObject& truck = Truck({0, 5.5f, 0});
+    HitchedTrailer(truck);
+    VehicleController& v = Controller(truck);
+    VehicleInput::Set(-0.6f, 0, 0);
+    Seconds(2.5f);
+    ASSERT_LT(v.speedKmh(), -3.0f) << "backing down the slope";
+    VehicleInput::Set(0, 0, 1);
+    Seconds(3);
+    const Vec3 heldAt = truck.transform().position();
+    Seconds(3);
+    EXPECT_LT(Vec3::Distance(truck.transform().position(), heldAt), 0.02f) << "held on the brake";
+    VehicleInput::Set(1, 0, 0);
+    float lowest = heldAt.z;
+    for (int i = 0; i < 240; ++i) {
+        engine.RunFrame();
+        lowest = std::min(lowest, truck.transform().position().z);
+    }
+    EXPECT_GT(heldAt.z - lowest, -0.01f);
+    EXPECT_LT(heldAt.z - lowest, 0.05f) << "no rolling back on the hill start";
+    EXPECT_GT(truck.transform().position().z, heldAt.z + 1.0f) << "on its way up";
 }
 
 TEST_F(VehicleTest, TheNamedRequestHitchesTheTrailerWhichThenFollows) {
