@@ -7,6 +7,7 @@
 
 #include "level/on_fall.h"
 #include "level/way_points.h"
+#include "level/world_edge.h"
 #include "platform/core/engine.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rig_builder.h"
@@ -60,6 +61,8 @@ class LevelBuilder {
             Zone("GameOver", z, IsPond(z) ? Palette::kPond : Palette::kDanger);
         for (const LevelZone& z : data_.speedBreakers) SpeedBreaker(z);
         Route();
+        BuildWorldEdge(engine_, root_, data_.terrain,
+                       [this](float x, float z) { return OnGround(x, z, 0).y; });
         for (const LevelProp& p : data_.props) Prop(p, out.trailerStart);
         int farms = 0;
         for (const LevelProp& p : data_.props)

@@ -1,5 +1,6 @@
 #include "level/on_fall.h"
 
+#include "level/loss_reason.h"
 #include "level/play_ui.h"
 #include "platform/core/engine.h"
 #include "platform/physics/physics.h"
@@ -14,6 +15,7 @@ void OnFall::Start() {
 void OnFall::OnCollisionEnter(const Collision& collision) {
     if (!collision.gameObject || !collision.gameObject->CompareTag("Terrain")) return;
     if (!playui || playui->OverPanel->activeSelf()) return;
+    TellLossReason(*playui, loss::kCargoFell);
     playui->StartCoroutine("OnGameOverCo", playui->OnGameOverCo(2.0f));
 }
 

@@ -7,6 +7,7 @@
 
 #include "level/cross_promo.h"
 #include "level/cross_promo_scroll.h"
+#include "level/loss_reason.h"
 #include "level/play_ui.h"
 #include "menu/move_ui.h"
 #include "platform/core/engine.h"
@@ -252,9 +253,12 @@ void BuildOverlays(Engine& engine, PlayUI& ui, GameObject& canvas) {
     Label(engine, "Hint", mapLoading, {0, 0}, "Trailer hitched. Preparing the route map...", 32);
     ui.LoadingMapPanel = mapLoading;
 
-    GameObject& notice =
-        Box(engine, "OverPanel", canvas, {0, 130}, {640, 120}, Color{0.6f, 0.1f, 0.1f, 0.9f});
-    Label(engine, "Label", notice, {0, 0}, "ATTEMPT LOST", 48);
+    // The notice stays up over the game-over menu: it sits between the menu's title and its
+    // buttons, and says why the attempt was lost.
+    GameObject& notice = Box(engine, "OverPanel", canvas, {0, 145}, {600, 90}, Color{0.6f, 0.1f, 0.1f, 0.9f});
+    Label(engine, "Label", notice, {0, 17}, "ATTEMPT LOST", 40);
+    Label(engine, "LossReason", notice, {0, -24}, std::string(loss::kHazardZone), 30).color =
+        Color{1, 0.9f, 0.55f, 1};
     notice.SetActive(false);
     ui.OverPanel = notice;
     ui.WaitPanelOver = Overlay(engine, "WaitPanelOver", canvas, Look::kShade, "Please wait...");

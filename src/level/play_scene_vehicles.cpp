@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "level/ground_watch.h"
 #include "level/play_ui.h"
 #include "level/player.h"
 #include "level/trailer_hitch.h"
@@ -116,6 +117,7 @@ GameObject& BuildTruck(Engine& engine, PlayUI& ui, const std::vector<ObjRef>& pl
     AddWindscreen(engine, truck);
     ExtendAttachPointOf(truck, "Truck Attach Point");
     Player& player = truck.AddComponent<Player>();
+    truck.AddComponent<GroundWatch>();
     player.PlayerStartingPos = playerStarts;
     AddLights(engine, truck, player, ui);
     AddRigList(engine, truck, ui);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "level/loss_reason.h"
 #include "level/play_ui.h"
 #include "level/player_vehicle.h"
 #include "platform/core/engine.h"
@@ -72,8 +73,10 @@ void Player::OnTriggerExit(Collider& other) {
 // The zone fires once: its collider goes off whether or not the attempt is still being driven.
 void Player::EnterGameOverZone(GameObject& zone) {
     SwitchOffZone(zone);
-    if (playui && playui->PlayPanel.activeInHierarchy())
+    if (playui && playui->PlayPanel.activeInHierarchy()) {
+        TellLossReason(*playui, ReasonOf(zone));
         playui->StartCoroutine("OnGameOverCo", playui->OnGameOverCo(2.0f));
+    }
 }
 
 void Player::EnterSpeedBreaker() {
