@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "level/cargo_watch.h"
 #include "level/on_fall.h"
 #include "level/way_points.h"
 #include "level/world_edge.h"
@@ -173,6 +174,7 @@ class LevelBuilder {
         o.AddComponent<BoxCollider>(p.size, false);
         if (p.body) o.AddComponent<Rigidbody>().mass = p.mass;
         if (p.watched) o.AddComponent<OnFall>();
+        if (p.body && p.on == "trailer") o.AddComponent<CargoWatch>();
     }
 
     static std::string PropName(const LevelProp& p) {

@@ -5,10 +5,12 @@
 #include <functional>
 #include <string>
 
+#include "level/cargo_watch.h"
 #include "level/cross_promo.h"
 #include "level/cross_promo_scroll.h"
 #include "level/loss_reason.h"
 #include "level/play_ui.h"
+#include "level/wheel_indicator.h"
 #include "menu/move_ui.h"
 #include "platform/core/engine.h"
 #include "platform/physics/physics.h"
@@ -171,6 +173,9 @@ void BuildDrivingPanel(Engine& engine, Controls& controls, PlayUI& ui, GameObjec
     ui.ParkingFillImage = meter;
     ui.ParkingImage = parking;
     parking.SetActive(false);
+
+    BuildWheelIndicator(engine, play, {0, -290});
+    BuildCargoWarning(engine, play, {0, 185});
 
     GameObject& map = Box(engine, "Map", play, {505, 160}, {240, 180}, Look::kStrip);
     DrawRouteOnMap(engine, map, route);

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "level/cargo_watch.h"
 #include "level/level_fixture.h"
+#include "level/wheel_indicator.h"
 #include "platform/physics/rig_builder.h"
+#include "platform/scene/visual.h"
 
 using namespace hg;
 using namespace hg::test;
@@ -42,6 +45,7 @@ class Handling : public testing::Test {
         ASSERT_TRUE(trailer.GetComponent<TrailerController>()->Attach(vehicle()));
         screen.Frames(30);
     }
+    std::string Warning() { return screen.Find("CargoWarning").GetComponent<Text>()->text; }
     // Where the load sits on the trailer's bed.
     Vec3 LoadOnBed() {
         GameObject& load = screen.Find("Levels/Cargo");
@@ -115,6 +119,40 @@ TEST_F(Handling, TheFullBrakeStopsTheLoadedRigAtParkingSpeedWithoutSlidingTheLoa
     EXPECT_NEAR(vehicle().speedKmh(), 0.0f, 0.1f);
     EXPECT_LT(Vec3::Distance(LoadOnBed(), loadBefore), 0.1f) << "the load stayed where it was";
     EXPECT_FALSE(screen.ui().OverPanel->activeSelf());
+    EXPECT_EQ(Warning(), "") << "no slide, no warning";
+}
+
+// A load shoved along the bed warns the driver: the warning flashes while it slides and the load
+// stays as red as far as it slid.
+TEST_F(Handling, ASlidingLoadTurnsRedAndTheDriverIsWarned) {
+    HitchWithItsLoad();
+    GameObject& load = screen.Find("Levels/Cargo");
+    const Color loaded = load.GetComponent<Visual>()->color;
+    EXPECT_EQ(Warning(), "");
+    load.GetComponent<Rigidbody>()->velocity = trailer.transform().rotation() * Vec3{1.6f, 0, 0};
+    screen.Frames(3);
+    EXPECT_EQ(Warning(), "CARGO SLIDING");
+    EXPECT_GT(load.GetComponent<Visual>()->color.r, 0.85f);
+    screen.Frames(150);
+    EXPECT_EQ(Warning(), "") << "gone a moment after the load came to rest";
+    const Color now = load.GetComponent<Visual>()->color;
+    EXPECT_GT(now.r - now.g, loaded.r - loaded.g) << "still reddened by how far it slid";
+    EXPECT_FALSE(screen.ui().OverPanel->activeSelf()) << "still on the bed";
+}
+
+TEST_F(Handling, TheWheelIndicatorTurnsWithTheWheelsAndSaysHowFar) {
+    GameObject& right = screen.Find("WheelIndicator/FrontWheelRight");
+    Text& words = *screen.Find("WheelIndicator/WheelAngle").GetComponent<Text>();
+    EXPECT_EQ(words.text, "STRAIGHT");
+    Cruise(5, 1, 40);
+    const float degrees = vehicle().steeringDegrees();
+    ASSERT_GT(degrees, 10.0f);
+    EXPECT_EQ(words.text, "RIGHT " + std::to_string(std::lround(degrees)));
+    EXPECT_NEAR(std::fabs(right.transform().localRotation().EulerAngles().z - 360), degrees, 0.5f)
+        << "tipped clockwise";
+    Cruise(5, 0, 60);
+    EXPECT_EQ(words.text, "STRAIGHT");
+    EXPECT_EQ(WheelAngleWords(-7.4f), "LEFT 7");
 }
 
 }  // namespace

@@ -63,8 +63,10 @@ TEST_P(WorldEdge, DrivingOffTheGroundLosesTheAttemptWithItsReason) {
         if (screen.ui().OverPanel->activeSelf()) lost = screen.engine().gameTime();
     }
     VehicleInput::Set(0, 0, 0);
-    ASSERT_GE(lost, 0) << "level " << level << ": the attempt goes on (the truck got " << farthest << " m out)";
-    EXPECT_TRUE(reachedFence < 0 || lost - reachedFence <= 2.0) << "lost " << lost - reachedFence << " s late";
+    ASSERT_GE(lost, 0) << "level " << level << ": the attempt goes on (the truck got " << farthest
+                       << " m out)";
+    EXPECT_TRUE(reachedFence < 0 || lost - reachedFence <= 2.0)
+        << "lost " << lost - reachedFence << " s late";
     EXPECT_LT(farthest, half) << "lost before it left the ground";
     EXPECT_EQ(ReasonShown(screen), "left the road");
     screen.RunReal(2.1);
