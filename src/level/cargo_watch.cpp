@@ -56,14 +56,16 @@ void CargoWatch::FixedUpdate() {
     }
     slid_ = Vec3::Distance(onBed, loadedAt_);
     sliding_ = SlipSpeed(*load, *bed, trailer->transform()) > kSlideSpeed;
-    if (Visual* v = look_.get()) v->color = Mix(colour_, kRed, sliding_ ? 1.0f : std::min(1.0f, slid_ / kRedAfter));
+    if (Visual* v = look_.get())
+        v->color = Mix(colour_, kRed, sliding_ ? 1.0f : std::min(1.0f, slid_ / kRedAfter));
 }
 
 void CargoWarning::Update() {
     const double now = Engine::Current().gameTime();
     for (const CargoWatch* load : Engine::Current().FindObjectsOfType<CargoWatch>())
         if (load->sliding()) lastSlide_ = now;
-    if (Text* label = gameObject().GetComponent<Text>()) label->text = now - lastSlide_ < kShownFor ? kText : "";
+    if (Text* label = gameObject().GetComponent<Text>())
+        label->text = now - lastSlide_ < kShownFor ? kText : "";
 }
 
 GameObject& BuildCargoWarning(Engine& engine, GameObject& panel, Vec2 at) {

@@ -174,7 +174,8 @@ void BuildDrivingPanel(Engine& engine, Controls& controls, PlayUI& ui, GameObjec
     ui.ParkingImage = parking;
     parking.SetActive(false);
 
-    BuildWheelIndicator(engine, play, {0, -290});
+    // Bottom left, beside the steering buttons, clear of the rig in the chase view.
+    BuildWheelIndicator(engine, play, {-215, -290});
     BuildCargoWarning(engine, play, {0, 185});
 
     GameObject& map = Box(engine, "Map", play, {505, 160}, {240, 180}, Look::kStrip);

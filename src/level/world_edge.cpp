@@ -27,7 +27,8 @@ void FenceRun(Engine& engine, GameObject& root, Vec3 from, Vec3 to) {
     GameObject& rail = engine.CreateObject("EdgeFence", &root);
     rail.transform().SetPosition((from + to) * 0.5f + Vec3{0, kFenceHeight * 0.5f, 0});
     rail.transform().SetRotation(Quat::LookRotation(along));
-    rail.AddComponent<Visual>(Visual::Shape::Box, Vec3{0.25f, kFenceHeight, length}, kFence);
+    // It glows a little, so the edge shows from any side and at night.
+    rail.AddComponent<Visual>(Visual::Shape::Box, Vec3{0.25f, kFenceHeight, length}, kFence).emissive = true;
 }
 
 // A fence along one side, from corner `a` to corner `b`, in segments that follow the ground.
