@@ -172,6 +172,10 @@ void PhysicsWorld::Impl::CreateBulletWorld() {
     world->setGravity(gravityVec);
     // A stiffer hitch and steadier stacks of cargo for a few more solver rounds.
     world->getSolverInfo().m_numIterations = 12;
+    // Friction along two directions that stay put between steps: a load on a braking trailer holds
+    // instead of creeping along the deck.
+    world->getSolverInfo().m_solverMode |=
+        SOLVER_USE_2_FRICTION_DIRECTIONS | SOLVER_ENABLE_FRICTION_DIRECTION_CACHING;
     worldPtr = world.get();
 }
 

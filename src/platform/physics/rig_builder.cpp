@@ -19,6 +19,7 @@ constexpr float kTrack = 1.05f;
 constexpr float kBedThickness = 0.35f;
 constexpr float kTrailerWidth = 2.5f;
 constexpr float kAttachPointSize = 1.4f;
+constexpr float kDeckGrip = 1.0f;
 constexpr Color kTyre{0.08f, 0.08f, 0.08f, 1};
 constexpr Color kChassis{0.15f, 0.15f, 0.17f, 1};
 constexpr Color kSteel{0.35f, 0.36f, 0.4f, 1};
@@ -126,7 +127,8 @@ GameObject& SpawnTrailer(Engine& engine, const TrailerRigSpec& spec, Vec3 positi
     Rigidbody& body = t.AddComponent<Rigidbody>();
     body.mass = spec.mass > 0 ? spec.mass : 3200.0f;
     body.centerOfMass = {0, -0.3f, 0};
-    t.AddComponent<BoxCollider>(Vec3{kTrailerWidth, kBedThickness, length}, false);
+    // A rough deck: a load holds on it through the braking and turns of ordinary driving.
+    t.AddComponent<BoxCollider>(Vec3{kTrailerWidth, kBedThickness, length}, false).friction = kDeckGrip;
     TrailerController& tc = t.AddComponent<TrailerController>();
     const float rear = -length * 0.5f + 1.4f;
     int axle = 1;
