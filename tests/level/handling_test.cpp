@@ -122,6 +122,19 @@ TEST_F(Handling, TheFullBrakeStopsTheLoadedRigAtParkingSpeedWithoutSlidingTheLoa
     EXPECT_EQ(Warning(), "") << "no slide, no warning";
 }
 
+// Ordinary driving, off and back to rest again and again, leaves the load where it was loaded.
+TEST_F(Handling, TheLoadHoldsOnTheDeckThroughRepeatedStartsAndStops) {
+    HitchWithItsLoad();
+    const Vec3 loaded = LoadOnBed();
+    for (int i = 0; i < 4; ++i) {
+        Cruise(30, 0, 300);
+        VehicleInput::Set(0, 0, i % 2);
+        screen.Frames(300);
+    }
+    EXPECT_LT(Vec3::Distance(LoadOnBed(), loaded), 0.1f);
+    EXPECT_EQ(Warning(), "");
+}
+
 // A load shoved along the bed warns the driver: the warning flashes while it slides and the load
 // stays as red as far as it slid.
 TEST_F(Handling, ASlidingLoadTurnsRedAndTheDriverIsWarned) {
