@@ -5,10 +5,12 @@
 #include <cstdio>
 #include <utility>
 
+#include "level/loss_reason.h"
 #include "level/play_ui.h"
 #include "platform/core/engine.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/vehicle.h"
+#include "platform/scene/ui.h"
 
 namespace hg {
 
@@ -58,6 +60,13 @@ Vec2 ChildPoint(const GameObject& owner, const char* name) {
     return Flat(child->transform().TransformPoint(box ? box->center : Vec3{}));
 }
 
+// The notice's few words as the drive's news tells them.
+std::string LossSentence(const std::string& words) {
+    if (words == loss::kHazardZone) return "drove into a game-over zone";
+    if (words == loss::kCargoFell) return "the load fell to the ground";
+    return words;
+}
+
 }  // namespace
 
 const char* StageName(Autopilot::Stage stage) {
@@ -91,7 +100,8 @@ struct Autopilot::Sight {
     Vec2 kingpin{}, trailerForward{0, 1};
     float meter = 0;
     bool lossShown = false;
-    bool zoneEntered = false;
+    // What the lost-attempt notice says.
+    std::string lossWords;
 };
 
 Autopilot::Autopilot(LevelData level) : level_(std::move(level)), route_(level_.route) {}
@@ -133,12 +143,8 @@ bool Autopilot::Look(Engine& engine, Sight& s) const {
     if (const PlayUI* ui = engine.FindObjectOfType<PlayUI>()) {
         s.meter = ui->ParkingFillImage ? ui->ParkingFillImage.get()->fillAmount() : 0.0f;
         s.lossShown = ui->OverPanel.activeInHierarchy();
+        if (const Text* why = LossReasonLabel(*ui)) s.lossWords = why->text;
     }
-    // A game-over zone that has fired is switched off: the notice came from a zone, not the load.
-    if (s.lossShown)
-        for (GameObject* zone : engine.FindGameObjectsWithTag("GameOver"))
-            if (const BoxCollider* box = zone->GetComponent<BoxCollider>(); box && !box->enabled())
-                s.zoneEntered = true;
     return true;
 }
 
@@ -183,7 +189,7 @@ bool Autopilot::Outcome(const Sight& s) {
     }
     if (s.lossShown) {
         stage_ = Stage::Lost;
-        lossReason_ = s.zoneEntered ? "drove into a game-over zone" : "the load fell to the ground";
+        lossReason_ = LossSentence(s.lossWords);
         Tell("lost at " + Seconds(s.time) + ": " + lossReason_);
         return true;
     }
