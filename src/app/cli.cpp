@@ -7,14 +7,19 @@
 #include <fstream>
 #include <iostream>
 
+#include "app/audio_devices.h"
 #include "app/automation/json_events.h"
 #include "app/automation/recorder.h"
 #include "app/automation/scenario.h"
+#include "app/data_dir.h"
 #include "app/desktop_app.h"
+#include "app/error_log.h"
 #include "app/game.h"
 #include "app/robot/autopilot_run.h"
 #include "app/robot/demo.h"
 #include "app/robot/soak.h"
+#include "app/user_folders.h"
+#include "app/version.h"
 #include "platform/data/config.h"
 #include "platform/data/level_check.h"
 #include "platform/data/level_data.h"
@@ -26,8 +31,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr int kCannotRun = 1;
 constexpr int kBadInput = 2;
 constexpr int kLevelCount = 16;
+
+constexpr const char* kExitCodes =
+    "Exit status:\n"
+    "  0  the game ended normally: a scenario ran to its end, the checked levels are sound\n"
+    "  1  the game could not run (no game data, no window, a file it could not write), or a\n"
+    "     level failed its check or was lost by the demo\n"
+    "  2  bad input: an unknown option, a scenario line or a configuration that cannot be read";
 
 void AddOptions(CLI::App& app, CliOptions& o) {
     app.add_flag("--headless", o.headless, "Run without a window");
@@ -72,8 +85,24 @@ void AddOptions(CLI::App& app, CliOptions& o) {
     app.add_option("--height", o.height, "Window height in pixels")
         ->type_name("PIXELS")
         ->check(CLI::Range(240, 16384));
-    app.add_flag("--fullscreen", o.fullscreen, "Open the window full screen");
-    app.add_option("--audio-device", o.audioDevice, "Name of the audio output device")->type_name("NAME");
+    auto* fullscreen =
+        app.add_flag("--fullscreen", o.fullscreen, "Open the window full screen (F11 switches)");
+    app.add_flag("--windowed", o.windowed, "Open a plain window, not full screen")->excludes(fullscreen);
+    app.add_option("--audio-device", o.audioDevice,
+                   "Name of the audio output device (see --list-audio-devices; \"default\": the system's)")
+        ->type_name("NAME");
+    app.add_flag("--list-audio-devices", o.listAudioDevices, "Print the audio output devices and exit");
+    app.add_option("--data-dir", o.dataDir,
+                   "The folder with the game's levels, vehicles and configuration (or HAULAGE_DATA_DIR)")
+        ->type_name("DIR");
+    app.set_version_flag("--version", VersionLine(), "Print the version and exit");
+    app.footer(kExitCodes);
+}
+
+// Which of the window's settings the command line chose (the rest the player's game remembers).
+void NoteChoices(const CLI::App& app, CliOptions& o) {
+    o.sizeChosen = app.count("--width") + app.count("--height") > 0;
+    o.audioDeviceChosen = app.count("--audio-device") > 0;
 }
 
 // A loader failure or a missing feature: one line on standard error and the bad-input status.
@@ -91,7 +120,7 @@ bool IsFile(const fs::path& p) {
 bool LoadConfiguration(const CliOptions& o, std::string& error) {
     std::string path = o.configPath;
     if (path.empty()) {
-        fs::path installed = fs::path(DataDir()) / "config.toml";
+        fs::path installed = fs::path(o.dataDir) / "config.toml";
         if (!IsFile(installed)) return true;
         path = installed.string();
     }
@@ -142,6 +171,12 @@ DesktopOptions WindowOptionsFor(const CliOptions& o) {
     d.width = o.width, d.height = o.height;
     d.fullscreen = o.fullscreen;
     d.audioDevice = o.audioDevice;
+    d.sizeChosen = o.sizeChosen;
+    d.fullscreenChosen = o.fullscreen || o.windowed;
+    d.audioDeviceChosen = o.audioDeviceChosen;
+    d.picturesFolder = PicturesFolder(UserEnvironment::OfThisProcess());
+    d.logPath = PlayerLogPath();
+    d.fontPath = (fs::path(o.dataDir) / "fonts" / "interface.ttf").string();
     d.storePath = o.storePath.empty() ? PlayerStorePath() : o.storePath;
     d.configPath = o.configPath;
     d.fps = o.fps;
@@ -178,7 +213,11 @@ int TakePicture(const CliOptions& o) {
 // Without a display the player sees the headless demo: a walk through the menu into level 1, then
 // the autopilot wins level 1. Its exit status says whether the level was won.
 int RunInteractive(const CliOptions& o) {
-    if (!o.headless && DesktopAvailable()) return RunDesktop(WindowOptionsFor(o));
+    if (!o.headless && DesktopAvailable()) {
+        DesktopOptions d = WindowOptionsFor(o);
+        d.rememberWindow = true;
+        return RunDesktop(d);
+    }
     if (!o.headless) std::cout << "No display found: playing the headless demo of level 1.\n";
     DemoOptions demo;
     demo.level = 1;
@@ -214,6 +253,7 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, CliOption
     AddOptions(app, options);
     try {
         app.parse(argc, argv);
+        NoteChoices(app, options);
     } catch (const CLI::ParseError& e) {
         int status = app.exit(e, out, err);
         return status == 0 ? 0 : kBadInput;
@@ -222,20 +262,20 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, CliOption
 }
 
 std::string DataDir() {
-    std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        fs::path share = exe.parent_path().parent_path() / "share" / "haulage";
-        if (fs::is_directory(share / "levels", ec)) return share.string();
-    }
-    return HAULAGE_DATA_DIR;
+    return FindDataDirForThisBinary("").dir;
 }
 
-int RunHaulage(const CliOptions& o) {
-    if (DataDir() != HAULAGE_DATA_DIR) {
-        SetLevelDataDir(DataDir());
-        SetVehicleDataDir(DataDir());
+int RunHaulage(const CliOptions& given) {
+    if (given.listAudioDevices) return ListAudioDevices(std::cout, std::cerr);
+    DataDirFound data = FindDataDirForThisBinary(given.dataDir);
+    if (data.dir.empty()) {
+        std::cerr << "haulage: " << data.error << '\n';
+        return kCannotRun;
     }
+    CliOptions o = given;
+    o.dataDir = data.dir;
+    SetLevelDataDir(o.dataDir);
+    SetVehicleDataDir(o.dataDir);
     if (o.checkLevels) return ReportLevelChecks(std::cout);
     const bool window = !o.headless && DesktopAvailable();
     if (!o.recordPath.empty() && o.scenario.empty() && !window)

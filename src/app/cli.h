@@ -25,23 +25,29 @@ struct CliOptions {
     std::string recordPath;
     std::string screenshotPath;
     double screenshotAt = 0.0;
-    // The window's settings.
+    // The window's settings; what the command line does not choose, the player's game remembers.
     int width = 1280;
     int height = 720;
     bool fullscreen = false;
+    bool windowed = false;
     std::string audioDevice;
+    bool sizeChosen = false, audioDeviceChosen = false;
+    bool listAudioDevices = false;
+    // Empty: HAULAGE_DATA_DIR, else the installation's data, else the source tree's.
+    std::string dataDir;
 };
 
 // Reads the command line into `options`. Returns an exit status when the program ends here: 0 after
-// --help, 2 after a usage error (the message went to `err`).
+// --help or --version, 2 after a usage error (the message went to `err`).
 std::optional<int> ParseCommandLine(int argc, const char* const* argv, CliOptions& options, std::ostream& out,
                                     std::ostream& err);
 
 // Runs what the options ask for and returns the exit status.
 int RunHaulage(const CliOptions& options);
 
-// The folder with the game's data: an installation's share/haulage next to the binary, else the
-// source tree's data folder.
+// The folder with the game's data without --data-dir: HAULAGE_DATA_DIR, an installation's
+// share/haulage beside the binary, else (for a binary in its build folder) the source tree's data
+// folder; empty when there is none.
 std::string DataDir();
 
 }  // namespace hg

@@ -39,6 +39,8 @@ std::string PlayerStorePathIn(const char* dataHome, const char* home) {
 #include "app/automation/json_events.h"
 #include "app/automation/recorder.h"
 #include "app/automation/scenario.h"
+#include "app/desktop_habits.h"
+#include "app/error_log.h"
 #include "app/game.h"
 #include "platform/core/engine.h"
 #include "platform/desktop/front_end.h"
@@ -95,8 +97,11 @@ std::string PlayerStorePath() {
 }
 
 int RunDesktop(const DesktopOptions& o) {
+    // The window has no JSON output: error lines of the debug log go to standard error and the log.
+    ErrorLog errorLog(o.logPath, std::cerr);
     Game game(GameOptionsFor(o));
     Engine& engine = game.engine();
+    engine.AddEventSink(&errorLog);
     desktop::FrontEnd front(engine);
     desktop::FrontEndOptions fo;
     fo.window.width = o.width, fo.window.height = o.height;
@@ -104,6 +109,9 @@ int RunDesktop(const DesktopOptions& o) {
     fo.window.vsync = o.vsync;
     fo.audioDevice = o.audioDevice;
     fo.sound = o.sound;
+    fo.picturesFolder = o.picturesFolder;
+    if (!o.fontPath.empty()) fo.fontPaths.push_back(o.fontPath);
+    ApplyRememberedWindow(engine.store(), o, fo);
     std::string error, warning;
     std::unique_ptr<RecordingFile> recording;
     std::unique_ptr<RecordingObserver> observer;
@@ -131,6 +139,8 @@ int RunDesktop(const DesktopOptions& o) {
     }
     if (!warning.empty()) std::cerr << "haulage: " << warning;
     front.SetInputObserver(observer.get());
+    front.SetWindowHooks(DesktopHabits(engine, o, recording ? &recording->recorder() : nullptr));
+    RememberChosenAudioDevice(engine.store(), o, front);
 
     if (o.beforeStart) o.beforeStart(engine);
     if (o.firstScreen.empty() || !engine.HasScreen(o.firstScreen))
@@ -183,6 +193,7 @@ int RunDesktop(const DesktopOptions& o) {
         }
     }
     front.SetInputObserver(nullptr);
+    front.SetWindowHooks({});
     game.Shutdown();
     if (recording && !recording->Close(error)) {
         std::cerr << "haulage: " << error << '\n';

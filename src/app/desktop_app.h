@@ -38,6 +38,18 @@ struct DesktopOptions {
     // With a path the run ends after saving a picture at `screenshotAt` seconds of real time.
     std::string screenshotPath;
     double screenshotAt = 0.0;
+
+    // The player's game: the window opens as it was left (size, place, full screen) and the sound
+    // plays on the device chosen last, wherever the command line chose nothing; changes are kept in
+    // the store.
+    bool rememberWindow = false;
+    bool sizeChosen = false, fullscreenChosen = false, audioDeviceChosen = false;
+    // Where F12 saves its pictures (empty: the current folder).
+    std::string picturesFolder;
+    // Where the debug log's error lines go besides standard error (empty: nowhere else).
+    std::string logPath;
+    // A font file tried before the system's.
+    std::string fontPath;
 };
 
 // The player's own progress file: haulage/progress.db in $XDG_DATA_HOME (or ~/.local/share),

@@ -14,15 +14,27 @@ namespace hg {
 namespace {
 // Not 0: the world still creeps on behind the pause menu.
 constexpr float kPausedTimeScale = 0.0001f;
+// Below this the level is paused or behind an outcome menu, and a lost focus leaves it so.
+constexpr float kRunningTimeScale = 0.5f;
 }  // namespace
 
 void PlayUI::OnPause() {
+    PauseLevel();
+    StartCoroutine("LoadingAdonPause", LoadingAdonPause());
+}
+
+// Nobody watches an advertisement in a window in the background.
+void PlayUI::OnApplicationFocus(bool hasFocus) {
+    if (hasFocus || Ispause || Time::timeScale() < kRunningTimeScale) return;
+    PauseLevel();
+}
+
+void PlayUI::PauseLevel() {
     AudioListener::SetPause(true);
     Time::SetTimeScale(kPausedTimeScale);
     SlidePanels(PausePanel, PlayPanel);
     Ispause = true;
     AdsManager::Instance().ShowBanner();
-    StartCoroutine("LoadingAdonPause", LoadingAdonPause());
 }
 
 void PlayUI::OnResume() {

@@ -12,6 +12,7 @@ using Args = ScriptArgs;
 
 void BindControls(ScriptRegistry::TypeBinder<PlayUI>& t) {
     t.Op("OnPause", "", [](PlayUI& p, Args&) { p.OnPause(); })
+        .Op("OnApplicationFocus", "b", [](PlayUI& p, Args& a) { p.OnApplicationFocus(a.Bool(0)); })
         .Op("OnResume", "", [](PlayUI& p, Args&) { p.OnResume(); })
         .Op("OnHome", "", [](PlayUI& p, Args&) { p.OnHome(); })
         .Op("OnRestart", "", [](PlayUI& p, Args&) { p.OnRestart(); })

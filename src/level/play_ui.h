@@ -80,6 +80,9 @@ class PlayUI : public Behaviour {
 
     // --- controls (controls.cpp)
     void OnPause();
+    // The app went to the background (false) or came back (true): a running level pauses as the
+    // pause button pauses it, without the advertisement break; coming back leaves it paused.
+    void OnApplicationFocus(bool hasFocus);
     void OnResume();
     void OnHome();
     void OnNext();
@@ -117,6 +120,7 @@ class PlayUI : public Behaviour {
     void PayReward();
     void MoveLevelProgressOn();
     void SlidePanels(const ObjRef& in, const ObjRef& out);
+    void PauseLevel();
     void ReleaseAudioPause();
 };
 

@@ -40,25 +40,39 @@ bool FrontEnd::Open(const FrontEndOptions& options, std::string& error, std::str
     m.options = options;
     if (!m.window.Open(options.window, error)) return false;
     std::string fontMessage;
-    m.font.Load(kFontPaths, &fontMessage);
+    std::vector<std::string> fonts = options.fontPaths;
+    fonts.insert(fonts.end(), kFontPaths.begin(), kFontPaths.end());
+    m.font.Load(fonts, &fontMessage);
     if (!fontMessage.empty() && warning) *warning += fontMessage + "\n";
     if (!m.scene.Init(error) || !m.ui.Init(error)) return false;
-    if (options.sound) {
-        std::string soundError;
-        if (m.mixer.Open(options.audioDevice, soundError)) {
-            SetAudioBackend(&m.mixer);
-            m.mixer.SetPaused(AudioListener::pause());
-            m.mixerInstalled = true;
-        } else if (warning) {
-            *warning += soundError + "\n";
-        }
-    }
+    if (options.sound) m.OpenSound(warning);
     if (options.presentAds) m.cards = std::make_unique<AdCards>(m.engine, SimulatedAdsFor(m.engine));
     if (options.input) m.OpenControllers();
     // Links open in the player's browser.
     if (options.input && options.openLinks)
         SetLinkOpener([](const std::string& url) { SDL_OpenURL(url.c_str()); });
     return true;
+}
+
+// A named device that is not there gives way to the default one, with a warning.
+void FrontEnd::Impl::OpenSound(std::string* warning) {
+    std::string soundError;
+    bool opened = mixer.Open(options.audioDevice, soundError);
+    if (!opened && !options.audioDevice.empty()) {
+        std::string defaultError;
+        opened = mixer.Open("", defaultError);
+        if (opened) soundError += "; playing on the default device";
+        audioDeviceMissing = true;
+    }
+    if (!soundError.empty() && warning) *warning += soundError + "\n";
+    if (!opened) return;
+    SetAudioBackend(&mixer);
+    mixer.SetPaused(AudioListener::pause());
+    mixerInstalled = true;
+}
+
+bool FrontEnd::audioDeviceFound() const {
+    return !impl_->audioDeviceMissing;
 }
 
 int FrontEnd::drawCalls() const {

@@ -2,6 +2,7 @@
 // The desktop front end of one run: the window, the renderer, the interface, the sound and every
 // way of steering, around an engine that the caller steps. Its header carries no library types.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,6 +28,18 @@ struct FrontEndOptions {
     bool openLinks = true;
     // The on-screen driving controls are drawn in a level (also in pictures, as the player sees it).
     bool drawControls = true;
+    // Where F12 saves its pictures (made when missing); empty: the current folder.
+    std::string picturesFolder;
+    // Font files tried before the system's own.
+    std::vector<std::string> fontPaths;
+};
+
+// What the window tells its owner, as it happens.
+struct WindowHooks {
+    // The window came to the front or went to the background.
+    std::function<void(bool focused)> focus;
+    // The window was moved, resized, or switched to or from full screen.
+    std::function<void(const WindowPlacement&)> placement;
 };
 
 // Hears every input the player gives, at the moment it reaches the game (a recording of the session).
@@ -66,6 +79,14 @@ class FrontEnd {
     // anything else that plays the game through the front end.
     void Pointer(int64_t id, PointerPhase phase, float x, float y);
     void Key(GameKey key);
+    // The window gained or lost the focus: in the background the sound is muted.
+    void FocusChanged(bool focused);
+    // F11 and Alt+Enter.
+    void ToggleFullscreen();
+    // F12: a new picture in the pictures folder; its path, or empty (the reason is on the debug log).
+    std::string SavePicture();
+    void SetWindowHooks(WindowHooks hooks);
+    WindowPlacement placement() const;
 
     // Before an engine frame: the held controls become the vehicle's input.
     void BeforeFrame(float realSeconds);
@@ -79,6 +100,9 @@ class FrontEnd {
     // The last drawn picture, rows from the top, 4 bytes a pixel.
     std::vector<uint8_t> Capture(int& width, int& height) const;
     bool SaveScreenshot(const std::string& path, std::string& error) const;
+
+    // False when the named audio device was not there (the default one plays, if any).
+    bool audioDeviceFound() const;
 
     // Draw calls of the last 3D pass.
     int drawCalls() const;

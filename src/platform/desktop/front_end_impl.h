@@ -34,10 +34,16 @@ struct FrontEnd::Impl {
     bool ControlsVisible() const;
     std::vector<BannerView> VisibleBanners(const CanvasMapping& m) const;
 
+    void OpenSound(std::string* warning);
+
     // --- input (front_end_input.cpp)
     void OpenControllers();
     void HandleEvent(const SDL_Event& ev);
-    void OnKey(SDL_Keycode key);
+    void OnKey(SDL_Keycode key, Uint16 modifiers);
+    void OnWindowEvent(const SDL_WindowEvent& ev);
+    void TellPlacement();
+    void ToggleFullscreen();
+    std::string SavePicture();
     void OnPadButton(Uint8 button);
     void OnBack();
     void PointerDown(int64_t id, Vec2 pixels);
@@ -61,6 +67,7 @@ struct FrontEnd::Impl {
     RenderTarget target;
     Mixer mixer;
     bool mixerInstalled = false;
+    bool audioDeviceMissing = false;
     std::unique_ptr<AdCards> cards;
 
     PointerRouter router;
@@ -72,8 +79,9 @@ struct FrontEnd::Impl {
     SDL_Sensor* accelerometer = nullptr;
     bool controllersOpen = false;
     bool padBrakeHeld = false;
-    int screenshotCount = 0;
     InputObserver* observer = nullptr;
+    WindowHooks hooks;
+    WindowPlacement toldPlacement;
 };
 
 }  // namespace hg::desktop

@@ -2,9 +2,12 @@
 // the keyboard's shortcuts, game controllers and the tilt sensor.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <ctime>
 
 #include "platform/core/engine.h"
 #include "platform/desktop/front_end_impl.h"
+#include "platform/desktop/picture_file.h"
 #include "platform/physics/vehicle.h"
 #include "platform/scene/ui.h"
 
@@ -88,12 +91,10 @@ void FrontEnd::Impl::HandleEvent(const SDL_Event& ev) {
             closed = true;
             break;
         case SDL_WINDOWEVENT:
-            if (ev.window.event == SDL_WINDOWEVENT_CLOSE) closed = true;
-            if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseAll();
-            if (ev.window.event == SDL_WINDOWEVENT_LEAVE) mouseInside = false;
+            OnWindowEvent(ev.window);
             break;
         case SDL_KEYDOWN:
-            if (!ev.key.repeat) OnKey(ev.key.keysym.sym);
+            if (!ev.key.repeat) OnKey(ev.key.keysym.sym, ev.key.keysym.mod);
             break;
         case SDL_MOUSEMOTION:
             if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
@@ -134,6 +135,85 @@ void FrontEnd::Impl::HandleEvent(const SDL_Event& ev) {
         default:
             break;
     }
+}
+
+void FrontEnd::Impl::OnWindowEvent(const SDL_WindowEvent& ev) {
+    switch (ev.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            closed = true;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_FOCUS_GAINED: {
+            const bool focused = ev.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+            if (mixerInstalled) mixer.SetMuted(!focused);
+            if (!focused) ReleaseAll();
+            if (hooks.focus) hooks.focus(focused);
+            break;
+        }
+        case SDL_WINDOWEVENT_LEAVE:
+            mouseInside = false;
+            break;
+        case SDL_WINDOWEVENT_MOVED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_RESTORED:
+            window.NoteGeometry();
+            TellPlacement();
+            break;
+        default:
+            break;
+    }
+}
+
+// Only a change is told: a window manager repeats the same geometry often.
+void FrontEnd::Impl::TellPlacement() {
+    WindowPlacement now = window.placement();
+    if (now == toldPlacement) return;
+    toldPlacement = now;
+    if (hooks.placement) hooks.placement(now);
+}
+
+void FrontEnd::FocusChanged(bool focused) {
+    SDL_WindowEvent ev{};
+    ev.event = focused ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
+    impl_->OnWindowEvent(ev);
+}
+
+void FrontEnd::ToggleFullscreen() {
+    impl_->ToggleFullscreen();
+}
+
+void FrontEnd::Impl::ToggleFullscreen() {
+    window.SetFullscreen(!window.fullscreen());
+    TellPlacement();
+}
+
+void FrontEnd::SetWindowHooks(WindowHooks hooks) {
+    impl_->hooks = std::move(hooks);
+    impl_->toldPlacement = impl_->window.placement();
+}
+
+WindowPlacement FrontEnd::placement() const {
+    return impl_->window.placement();
+}
+
+std::string FrontEnd::SavePicture() {
+    return impl_->SavePicture();
+}
+
+std::string FrontEnd::Impl::SavePicture() {
+    std::string error;
+    const std::string folder = options.picturesFolder.empty() ? "." : options.picturesFolder;
+    std::string path = ClaimPictureFile(folder, std::time(nullptr), error);
+    if (!path.empty() && !WritePng(path, target.width(), target.height(), target.ReadPixels(), error)) {
+        std::remove(path.c_str());
+        path.clear();
+    }
+    if (path.empty())
+        Debug::LogError(error);
+    else
+        Debug::Log("saved the picture " + path);
+    return path;
 }
 
 Vec2 FrontEnd::Impl::MousePixels(int x, int y) const {
@@ -211,8 +291,16 @@ void FrontEnd::Impl::OnBack() {
     engine.PressBackKeyNextFrame();
 }
 
-void FrontEnd::Impl::OnKey(SDL_Keycode key) {
+void FrontEnd::Impl::OnKey(SDL_Keycode key, Uint16 modifiers) {
+    const bool alt = (modifiers & KMOD_ALT) != 0;
     switch (key) {
+        case SDLK_F11:
+            ToggleFullscreen();
+            break;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            if (alt) ToggleFullscreen();
+            break;
         case SDLK_ESCAPE:
         case SDLK_AC_BACK:
             OnBack();
@@ -226,13 +314,9 @@ void FrontEnd::Impl::OnKey(SDL_Keycode key) {
         case SDLK_SPACE:
             Press("BrakeMusic");
             break;
-        case SDLK_F12: {
-            std::string error;
-            std::string path = "haulage-" + std::to_string(++screenshotCount) + ".png";
-            if (!WritePng(path, target.width(), target.height(), target.ReadPixels(), error))
-                SDL_Log("%s", error.c_str());
+        case SDLK_F12:
+            SavePicture();
             break;
-        }
         default:
             break;
     }

@@ -12,7 +12,28 @@ struct Window::Impl {
     SDL_GLContext context = nullptr;
     bool hidden = false;
     int width = 0, height = 0;
+    WindowPlacement plain;
 };
+
+namespace {
+
+// At least this much of a remembered window must lie on a display, or it opens centred (a display
+// that was unplugged since).
+constexpr int kVisibleMargin = 64;
+
+bool OnSomeDisplay(int x, int y, int width, int height) {
+    SDL_Rect window{x, y, width, height};
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect display{}, overlap{};
+        if (SDL_GetDisplayBounds(i, &display) != 0) continue;
+        if (SDL_IntersectRect(&window, &display, &overlap) && overlap.w >= kVisibleMargin &&
+            overlap.h >= kVisibleMargin)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
 
 Window::Window() : impl_(std::make_unique<Impl>()) {}
 
@@ -44,8 +65,9 @@ bool Window::Open(const WindowOptions& o, std::string& error) {
     else
         flags |= SDL_WINDOW_RESIZABLE;
     if (o.fullscreen && !o.hidden) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    impl_->window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
-                                     o.height, flags);
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    if (o.placed && OnSomeDisplay(o.x, o.y, o.width, o.height)) x = o.x, y = o.y;
+    impl_->window = SDL_CreateWindow(o.title.c_str(), x, y, o.width, o.height, flags);
     if (!impl_->window) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
@@ -64,6 +86,8 @@ bool Window::Open(const WindowOptions& o, std::string& error) {
     SDL_GL_SetSwapInterval(o.vsync && !o.hidden ? 1 : 0);
     impl_->hidden = o.hidden;
     impl_->width = o.width, impl_->height = o.height;
+    impl_->plain = {x != SDL_WINDOWPOS_CENTERED, x, y, o.width, o.height, false};
+    if (!(SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN)) NoteGeometry();
     return true;
 }
 
@@ -94,6 +118,37 @@ void Window::Swap() {
 
 unsigned Window::id() const {
     return impl_->window ? SDL_GetWindowID(impl_->window) : 0;
+}
+
+void Window::SetFullscreen(bool on) {
+    if (!impl_->window || impl_->hidden || on == fullscreen()) return;
+    if (!on) {
+        SDL_SetWindowFullscreen(impl_->window, 0);
+        // Some window managers forget the plain window's size across full screen.
+        SDL_SetWindowSize(impl_->window, impl_->plain.width, impl_->plain.height);
+        return;
+    }
+    NoteGeometry();
+    SDL_SetWindowFullscreen(impl_->window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+bool Window::fullscreen() const {
+    return impl_->window && (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void Window::NoteGeometry() {
+    if (!impl_->window || impl_->hidden) return;
+    if (SDL_GetWindowFlags(impl_->window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) return;
+    WindowPlacement& p = impl_->plain;
+    SDL_GetWindowPosition(impl_->window, &p.x, &p.y);
+    SDL_GetWindowSize(impl_->window, &p.width, &p.height);
+    p.placed = true;
+}
+
+WindowPlacement Window::placement() const {
+    WindowPlacement p = impl_->plain;
+    p.fullscreen = fullscreen();
+    return p;
 }
 
 bool DisplayAvailable() {

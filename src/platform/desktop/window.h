@@ -8,10 +8,22 @@ namespace hg::desktop {
 
 struct WindowOptions {
     int width = 1280, height = 720;
+    // Where the window opens (its top left corner on the desktop); unplaced: centred.
+    bool placed = false;
+    int x = 0, y = 0;
     bool fullscreen = false;
     bool hidden = false;  // never shown: pictures, benchmarks, tests
     bool vsync = true;
     std::string title = "Haulage";
+};
+
+// The window's size and place as a plain window (kept while it is full screen), and whether it is.
+struct WindowPlacement {
+    // Unplaced: the plain window was never seen, its place is not known (it opened full screen).
+    bool placed = false;
+    int x = 0, y = 0, width = 0, height = 0;
+    bool fullscreen = false;
+    bool operator==(const WindowPlacement&) const = default;
 };
 
 class Window {
@@ -31,6 +43,14 @@ class Window {
     void Swap();
     // The SDL window id, to match window events.
     unsigned id() const;
+
+    // Full screen on the desktop's own resolution, or back to the plain window.
+    void SetFullscreen(bool on);
+    bool fullscreen() const;
+    // Takes in the window's size and place after it was moved or resized (a maximised or full-screen
+    // window leaves the plain window's as they were).
+    void NoteGeometry();
+    WindowPlacement placement() const;
 
   private:
     struct Impl;

@@ -30,6 +30,9 @@ struct Mixer::Impl {
     std::vector<Voice> voices;
     EngineNote engine{kRate};
     bool paused = false;
+    // Silent while the window is in the background; the game's own audio pause is kept apart.
+    bool muted = false;
+    bool silent() const { return paused || muted; }
 
     static void Callback(void* user, Uint8* stream, int bytes) {
         static_cast<Impl*>(user)->Mix(reinterpret_cast<float*>(stream),
@@ -37,7 +40,7 @@ struct Mixer::Impl {
     }
 
     void Mix(float* out, size_t frames) {
-        if (paused) {
+        if (silent()) {
             std::fill(out, out + frames * 2, 0.0f);
             return;
         }
@@ -118,7 +121,7 @@ void Mixer::Play(const AudioSource& source, const AudioClip& clip) {
     if (it == impl_->bank.end()) return;
     impl_->Lock();
     // Sounds started while the audio is paused are not heard later.
-    if (!impl_->paused) {
+    if (!impl_->silent()) {
         auto& voices = impl_->voices;
         // Playing the source's own clip restarts it; a one-shot plays over it.
         const bool restart = &clip == &source.clip;
@@ -141,6 +144,12 @@ void Mixer::SetPaused(bool paused) {
     impl_->Unlock();
 }
 
+void Mixer::SetMuted(bool muted) {
+    impl_->Lock();
+    impl_->muted = muted;
+    impl_->Unlock();
+}
+
 void Mixer::SetEngine(float speed, float throttle, bool running) {
     impl_->Lock();
     impl_->engine.SetTarget(speed, throttle, running);
@@ -152,6 +161,18 @@ int Mixer::voices() const {
     int n = static_cast<int>(impl_->voices.size());
     impl_->Unlock();
     return n;
+}
+
+bool ListOutputDevices(std::vector<std::string>& names, std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error = std::string("no sound: ") + SDL_GetError();
+        return false;
+    }
+    const int count = SDL_GetNumAudioDevices(0);
+    for (int i = 0; i < count; ++i)
+        if (const char* name = SDL_GetAudioDeviceName(i, 0)) names.emplace_back(name);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return true;
 }
 
 }  // namespace hg::desktop

@@ -4,6 +4,7 @@
 // audio pause silences everything at once.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/scene/audio.h"
 
@@ -20,6 +21,8 @@ class Mixer : public AudioBackend {
 
     void Play(const AudioSource& source, const AudioClip& clip) override;
     void SetPaused(bool paused) override;
+    // Silences everything without touching the game's audio pause (the window is in the background).
+    void SetMuted(bool muted);
     // The truck's engine: road speed (m/s) and throttle; running false lets it fall silent.
     void SetEngine(float speed, float throttle, bool running);
     // Sounds now playing (for tests).
@@ -29,5 +32,9 @@ class Mixer : public AudioBackend {
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
+
+// The names of the sound output devices, as --audio-device takes them; false with a message when the
+// sound system cannot start.
+bool ListOutputDevices(std::vector<std::string>& names, std::string& error);
 
 }  // namespace hg::desktop

@@ -1,0 +1,60 @@
+#include "app/user_folders.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace hg {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool Absolute(const std::string& p) {
+    return !p.empty() && p.front() == '/';
+}
+
+std::string Variable(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? v : "";
+}
+
+// The XDG_PICTURES_DIR line of user-dirs.dirs: XDG_PICTURES_DIR="$HOME/Pictures" or an absolute path.
+std::string PicturesDirOfUserDirs(const UserEnvironment& env) {
+    fs::path config = Absolute(env.configHome) ? fs::path(env.configHome) : fs::path(env.home) / ".config";
+    std::ifstream in(config / "user-dirs.dirs");
+    const std::string key = "XDG_PICTURES_DIR=\"";
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind(key, 0) != 0 || line.back() != '"') continue;
+        std::string value = line.substr(key.size(), line.size() - key.size() - 1);
+        if (value.rfind("$HOME", 0) == 0) value = env.home + value.substr(5);
+        // A folder equal to the home itself means the desktop has no pictures folder.
+        if (Absolute(value) && fs::path(value).lexically_normal() != fs::path(env.home).lexically_normal())
+            return value;
+    }
+    return {};
+}
+
+}  // namespace
+
+UserEnvironment UserEnvironment::OfThisProcess() {
+    return {Variable("HOME"), Variable("XDG_STATE_HOME"), Variable("XDG_CONFIG_HOME"),
+            Variable("XDG_PICTURES_DIR")};
+}
+
+std::string StateFolder(const UserEnvironment& env) {
+    if (Absolute(env.stateHome)) return (fs::path(env.stateHome) / "haulage").string();
+    if (!Absolute(env.home)) return {};
+    return (fs::path(env.home) / ".local" / "state" / "haulage").string();
+}
+
+std::string PicturesFolder(const UserEnvironment& env) {
+    if (Absolute(env.picturesDir)) return (fs::path(env.picturesDir) / "Haulage").string();
+    if (!Absolute(env.home)) return {};
+    std::string named = PicturesDirOfUserDirs(env);
+    fs::path base = named.empty() ? fs::path(env.home) / "Pictures" : fs::path(named);
+    return (base / "Haulage").string();
+}
+
+}  // namespace hg
