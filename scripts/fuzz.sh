@@ -22,6 +22,7 @@ if [ ! -f "fuzz/${target}_fuzz.cpp" ]; then
   exit 2
 fi
 
+scripts/setup.sh --fuzz
 # Several targets may be started at once: they build one after the other.
 mkdir -p build
 exec 9>build/.fuzz-build.lock

@@ -1,14 +1,25 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs (as root), or prints the exact command to run.
+#   scripts/setup.sh          the build, the tests and the package check
+#   scripts/setup.sh --fuzz   the same and the fuzzing toolchain (clang 14 with libFuzzer)
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake pkg-config
+  build-essential cmake pkg-config git
   libsqlite3-dev libbullet-dev libtomlplusplus-dev libcli11-dev
   libsdl2-dev libepoxy-dev libstb-dev fonts-dejavu-core libgl1-mesa-dri libegl-mesa0
   libgtest-dev libbenchmark-dev
   xvfb xauth python3 clang-format
+  # The package check: dpkg-shlibdeps finds the runtime libraries; the menu entry and the AppStream
+  # metadata are validated.
+  dpkg-dev desktop-file-utils appstream
 )
+for arg in "$@"; do
+  case "$arg" in
+    --fuzz) PACKAGES+=(clang-14 libclang-rt-14-dev) ;;
+    *) echo "usage: scripts/setup.sh [--fuzz]" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${PACKAGES[@]}"; do

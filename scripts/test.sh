@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: the normal build, then the whole suite again under the
-# address and undefined-behaviour sanitizers.
+# Sets up, builds and runs every test: the normal build and its Debian package, then the whole suite
+# again under the address and undefined-behaviour sanitizers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -9,6 +9,9 @@ scripts/format.sh --check
 
 scripts/build.sh default
 ctest --preset default -j "$jobs"
+# The .deb of that build, unpacked into a staging folder and played from another folder.
+scripts/package.sh default
+scripts/check_package.sh
 
 if [ "${HAULAGE_SKIP_SANITIZERS:-0}" != "1" ]; then
   scripts/build.sh asan
