@@ -7,12 +7,12 @@
 namespace hg {
 
 struct DataDirSearch {
-    std::string given;         // --data-dir; empty: not given
-    std::string environment;   // HAULAGE_DATA_DIR; empty: not set
-    std::string executable;    // the running binary; empty: unknown
-    std::string fromBinary;    // the installed data folder, relative to the binary's folder
-    std::string buildDir;      // the build folder of this binary
-    std::string sourceData;    // the source tree's data folder
+    std::string given;        // --data-dir; empty: not given
+    std::string environment;  // HAULAGE_DATA_DIR; empty: not set
+    std::string executable;   // the running binary; empty: unknown
+    std::string fromBinary;   // the installed data folder, relative to the binary's folder
+    std::string buildDir;     // the build folder of this binary
+    std::string sourceData;   // the source tree's data folder
 };
 
 struct DataDirFound {

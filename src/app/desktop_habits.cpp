@@ -14,7 +14,8 @@ namespace {
 constexpr const char* kDefaultDevice = "default";
 }  // namespace
 
-void ApplyRememberedWindow(const ProgressStore& store, const DesktopOptions& o, desktop::FrontEndOptions& fo) {
+void ApplyRememberedWindow(const ProgressStore& store, const DesktopOptions& o,
+                           desktop::FrontEndOptions& fo) {
     if (o.rememberWindow) {
         RememberedWindow w = RecallWindow(store);
         if (!o.sizeChosen && w.sized) fo.window.width = w.width, fo.window.height = w.height;
@@ -36,7 +37,8 @@ desktop::WindowHooks DesktopHabits(Engine& engine, const DesktopOptions& o, Reco
     return hooks;
 }
 
-void RememberChosenAudioDevice(ProgressStore& store, const DesktopOptions& o, const desktop::FrontEnd& front) {
+void RememberChosenAudioDevice(ProgressStore& store, const DesktopOptions& o,
+                               const desktop::FrontEnd& front) {
     if (!o.rememberWindow || !o.audioDeviceChosen || !front.audioDeviceFound()) return;
     RememberAudioDevice(store, o.audioDevice == kDefaultDevice ? std::string() : o.audioDevice);
 }

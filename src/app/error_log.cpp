@@ -47,8 +47,9 @@ std::string Unquote(std::string_view text) {
                 out += '\t';
                 break;
             case 'u':
-                if (unsigned code = 0; i + 4 < text.size() &&
-                                       std::from_chars(&text[i + 1], &text[i + 5], code, 16).ec == std::errc()) {
+                if (unsigned code = 0;
+                    i + 4 < text.size() &&
+                    std::from_chars(&text[i + 1], &text[i + 5], code, 16).ec == std::errc()) {
                     AppendUtf8(out, code);
                     i += 4;
                 }

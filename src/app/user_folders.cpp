@@ -14,6 +14,15 @@ bool Absolute(const std::string& p) {
     return !p.empty() && p.front() == '/';
 }
 
+bool SameFolder(const std::string& a, const std::string& b) {
+    auto bare = [](const std::string& p) {
+        std::string n = fs::path(p).lexically_normal().string();
+        while (n.size() > 1 && n.back() == '/') n.pop_back();
+        return n;
+    };
+    return bare(a) == bare(b);
+}
+
 std::string Variable(const char* name) {
     const char* v = std::getenv(name);
     return v ? v : "";
@@ -30,8 +39,7 @@ std::string PicturesDirOfUserDirs(const UserEnvironment& env) {
         std::string value = line.substr(key.size(), line.size() - key.size() - 1);
         if (value.rfind("$HOME", 0) == 0) value = env.home + value.substr(5);
         // A folder equal to the home itself means the desktop has no pictures folder.
-        if (Absolute(value) && fs::path(value).lexically_normal() != fs::path(env.home).lexically_normal())
-            return value;
+        if (Absolute(value) && !SameFolder(value, env.home)) return value;
     }
     return {};
 }

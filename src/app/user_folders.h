@@ -7,10 +7,10 @@ namespace hg {
 
 // What the folders are made from: the environment, and the user-dirs.dirs file of the desktop.
 struct UserEnvironment {
-    std::string home;          // $HOME
-    std::string stateHome;     // $XDG_STATE_HOME
-    std::string configHome;    // $XDG_CONFIG_HOME
-    std::string picturesDir;   // $XDG_PICTURES_DIR
+    std::string home;         // $HOME
+    std::string stateHome;    // $XDG_STATE_HOME
+    std::string configHome;   // $XDG_CONFIG_HOME
+    std::string picturesDir;  // $XDG_PICTURES_DIR
 
     static UserEnvironment OfThisProcess();
 };

@@ -41,6 +41,44 @@ TEST_F(Controls, ResumeAfterPauseReleasesTheAudioPause) {
     EXPECT_NEAR(X(ui.PausePanel), -4000.0f, 1e-3f);
 }
 
+TEST_F(Controls, LosingTheFocusPausesAsThePauseButtonDoesButStartsNoAdvertisementBreak) {
+    PlayUI& ui = screen.ui();
+    screen.log().Clear();
+    ui.OnApplicationFocus(false);
+    EXPECT_TRUE(AudioListener::pause());
+    EXPECT_FLOAT_EQ(Time::timeScale(), 0.0001f);
+    EXPECT_TRUE(ui.isPaused());
+    EXPECT_FALSE(screen.Running("LoadingAdonPause"));
+    EXPECT_EQ(screen.log().Count("ad", "primary.banner.show"), 1u);
+    screen.RunReal(3.0);
+    EXPECT_NEAR(X(ui.PausePanel), 0.0f, 1e-3f);
+    EXPECT_EQ(screen.log().Count("ad", "interstitial"), 0u);
+    EXPECT_FALSE(screen.engine().FindByName("LoadingAd")->activeSelf());
+    // Coming back leaves the pause menu up; its resume button goes on as always.
+    ui.OnApplicationFocus(true);
+    EXPECT_TRUE(ui.isPaused());
+    ui.OnResume();
+    EXPECT_FALSE(AudioListener::pause());
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
+}
+
+TEST_F(Controls, LosingTheFocusLeavesAPausedOrEndedLevelAsItIs) {
+    PlayUI& ui = screen.ui();
+    ui.OnApplicationFocus(true);
+    EXPECT_FALSE(ui.isPaused()) << "gaining the focus never pauses";
+    Time::SetTimeScale(0.01f);  // behind the level-complete menu
+    ui.OnApplicationFocus(false);
+    EXPECT_FALSE(ui.isPaused());
+    EXPECT_FLOAT_EQ(Time::timeScale(), 0.01f);
+    Time::SetTimeScale(1.0f);
+    ui.OnPause();
+    screen.RunReal(0.5);
+    const size_t breaks = screen.RunningCount("LoadingAdonPause");
+    ui.OnApplicationFocus(false);
+    EXPECT_EQ(screen.RunningCount("LoadingAdonPause"), breaks);
+    EXPECT_FLOAT_EQ(Time::timeScale(), 0.0001f);
+}
+
 TEST_F(Controls, ResumeWithoutPauseLeavesTheAudioPauseAlone) {
     AudioListener::SetPause(true);  // the player's sound setting is off
     Time::SetTimeScale(0.01f);

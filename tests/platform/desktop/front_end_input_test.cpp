@@ -3,14 +3,20 @@
 #ifdef HAULAGE_DESKTOP
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/automation/recorder.h"
+#include "app/desktop_habits.h"
 #include "platform/core/engine.h"
 #include "platform/desktop/input/drive_controls.h"
 #include "platform/desktop/picture_fixture.h"
 #include "platform/physics/vehicle.h"
+#include "platform/scene/audio.h"
 #include "platform/scene/ui.h"
 
 using namespace hg;
@@ -106,6 +112,62 @@ TEST_F(PictureTest, HoldingTheGasPedalDrivesTheTruck) {
     front_->Pointer(5, desktop::PointerPhase::Up, x, y);
     Run(0.1);
     EXPECT_FLOAT_EQ(VehicleInput::Held().throttle, 0);
+}
+
+TEST_F(PictureTest, TheWindowGoingToTheBackgroundPausesTheLevelWithItsPauseMenuAndNoAdvertisement) {
+    OPEN_OR_SKIP({}, kInput);
+    EnterLevel(1);
+    std::ostringstream recording;
+    Recorder recorder(recording, RecordingSetup{});
+    front_->SetWindowHooks({[&](bool focused) { TellLevelAboutFocus(engine(), focused, &recorder); }, {}});
+    front_->FocusChanged(false);
+    front_->FocusChanged(true);
+    EXPECT_FLOAT_EQ(engine().timeScale(), 0.0001f);
+    EXPECT_TRUE(AudioListener::pause());
+    Run(1.5);
+    EXPECT_NEAR(engine().FindByName("PausePanel")->transform().localPosition().x, 0, 1);
+    EXPECT_FALSE(engine().FindByName("LoadingAd")->activeSelf()) << "no advertisement break";
+    recorder.Finish();
+    EXPECT_NE(recording.str().find("call PlayUI.OnApplicationFocus false"), std::string::npos)
+        << recording.str();
+    // Back in front, the pause menu's resume goes on.
+    Tap("OnResume");
+    EXPECT_FLOAT_EQ(engine().timeScale(), 1);
+    front_->SetWindowHooks({});
+}
+
+TEST_F(PictureTest, TheMenuInTheBackgroundStaysAsItIs) {
+    OPEN_OR_SKIP({}, kInput);
+    Run(1.5);
+    bool told = false;
+    front_->SetWindowHooks({[&](bool focused) {
+                                told = !focused;
+                                TellLevelAboutFocus(engine(), focused, nullptr);
+                            },
+                            {}});
+    front_->FocusChanged(false);
+    EXPECT_TRUE(told);
+    EXPECT_FLOAT_EQ(engine().timeScale(), 1);
+    EXPECT_EQ(engine().sceneName(), "MainScene");
+    front_->SetWindowHooks({});
+}
+
+TEST_F(PictureTest, F12SavesANewPictureInThePicturesFolderEachTime) {
+    namespace fs = std::filesystem;
+    const fs::path folder =
+        fs::temp_directory_path() / ("haulage_f12_" + std::to_string(::getpid())) / "Haulage";
+    picturesFolder_ = folder.string();
+    OPEN_OR_SKIP({}, kInput);
+    Run(1.5);
+    Draw("f12");
+    std::string first = front_->SavePicture(), second = front_->SavePicture();
+    EXPECT_NE(first, second);
+    for (const std::string& p : {first, second}) {
+        EXPECT_EQ(fs::path(p).parent_path(), folder);
+        EXPECT_EQ(fs::path(p).filename().string().rfind("haulage-", 0), 0u) << p;
+        EXPECT_GT(fs::file_size(p), 1000u);
+    }
+    fs::remove_all(folder.parent_path());
 }
 
 TEST_F(PictureTest, DraggingTheEngineSliderSetsIt) {

@@ -95,6 +95,7 @@ class PictureTest : public ::testing::Test {
         desktop::FrontEndOptions o;
         o.window.hidden = true;
         o.sound = false, o.presentAds = false, o.input = input, o.openLinks = false;
+        o.picturesFolder = picturesFolder_;
         std::string error;
         if (!front_->Open(o, error)) {
             skipReason_ = error;
@@ -168,6 +169,8 @@ class PictureTest : public ::testing::Test {
     std::unique_ptr<Game> game_;
     std::unique_ptr<desktop::FrontEnd> front_;
     std::string skipReason_;
+    // Where F12 saves its pictures in the next Open (empty: the current folder).
+    std::string picturesFolder_;
 };
 
 #define OPEN_OR_SKIP(...)                                                          \
