@@ -48,7 +48,8 @@ TEST_F(DataDir, ABinaryInItsBuildFolderUsesTheSourceTreesData) {
 TEST_F(DataDir, ACopyOutsideItsBuildFolderAndInstallationFindsNothingAndSaysWhereItLooked) {
     DataDirFound found = FindDataDir(Search("elsewhere/haulage"));
     EXPECT_TRUE(found.dir.empty());
-    EXPECT_NE(found.error.find("no game data found in " + At("elsewhere/../share/haulage")), std::string::npos)
+    EXPECT_NE(found.error.find("no game data found in " + At("elsewhere/../share/haulage")),
+              std::string::npos)
         << found.error;
     EXPECT_NE(found.error.find("--data-dir DIR or HAULAGE_DATA_DIR"), std::string::npos);
     EXPECT_EQ(found.error.find('\n'), std::string::npos) << "one line";

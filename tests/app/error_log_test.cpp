@@ -67,9 +67,8 @@ TEST_F(ErrorLogTest, ALogFileThatCannotBeWrittenIsToldOnceAndTheLinesStillReachS
     ErrorLog log((dir_ / "haulage.log").string(), err);
     log.Write("first");
     log.Write("second");
-    EXPECT_EQ(err.str(),
-              "haulage: first\nhaulage: cannot write the log file " + (dir_ / "haulage.log").string() +
-                  "\nhaulage: second\n");
+    EXPECT_EQ(err.str(), "haulage: first\nhaulage: cannot write the log file " +
+                             (dir_ / "haulage.log").string() + "\nhaulage: second\n");
 }
 
 TEST(ErrorText, OnlyErrorLinesOfTheLogAreTaken) {

@@ -32,7 +32,9 @@ class PicturesFolderTest : public ::testing::Test {
         fs::create_directories(home_ / ".config");
     }
     void TearDown() override { fs::remove_all(home_); }
-    void UserDirs(const std::string& line) { std::ofstream(home_ / ".config/user-dirs.dirs") << line << "\n"; }
+    void UserDirs(const std::string& line) {
+        std::ofstream(home_ / ".config/user-dirs.dirs") << line << "\n";
+    }
     UserEnvironment Env() const { return {home_.string(), "", "", ""}; }
     fs::path home_;
 };

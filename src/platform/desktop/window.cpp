@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 
 #include <cstdlib>
+#include <string_view>
 
 namespace hg::desktop {
 
@@ -142,6 +143,13 @@ void Window::NoteGeometry() {
     WindowPlacement& p = impl_->plain;
     SDL_GetWindowPosition(impl_->window, &p.x, &p.y);
     SDL_GetWindowSize(impl_->window, &p.width, &p.height);
+    // X11 reports where the drawing area is but places a new window by its frame: without the frame
+    // the window would creep down by its title bar at every start.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    int top = 0, left = 0;
+    if (driver && std::string_view(driver) == "x11" &&
+        SDL_GetWindowBordersSize(impl_->window, &top, &left, nullptr, nullptr) == 0)
+        p.x -= left, p.y -= top;
     p.placed = true;
 }
 
