@@ -1,8 +1,12 @@
 #include "app/user_folders.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 namespace hg {
 
@@ -44,10 +48,21 @@ std::string PicturesDirOfUserDirs(const UserEnvironment& env) {
     return {};
 }
 
+// Without $HOME, the home the system's user database gives.
+std::string HomeFolder() {
+    std::string home = Variable("HOME");
+    if (!home.empty()) return home;
+    passwd entry{}, *found = nullptr;
+    std::vector<char> buffer(16384);
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir)
+        return found->pw_dir;
+    return {};
+}
+
 }  // namespace
 
 UserEnvironment UserEnvironment::OfThisProcess() {
-    return {Variable("HOME"), Variable("XDG_STATE_HOME"), Variable("XDG_CONFIG_HOME"),
+    return {HomeFolder(), Variable("XDG_STATE_HOME"), Variable("XDG_CONFIG_HOME"),
             Variable("XDG_PICTURES_DIR")};
 }
 
