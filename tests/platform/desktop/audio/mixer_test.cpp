@@ -51,6 +51,18 @@ TEST_F(MixerTest, GlobalPauseSilencesAndDropsNewSounds) {
     AudioListener::SetPause(false);
 }
 
+TEST_F(MixerTest, MutingInTheBackgroundIsApartFromTheGamesAudioPause) {
+    GameObject& o = engine.CreateObject("MainUI");
+    AudioSource& s = o.AddComponent<AudioSource>();
+    mixer.SetMuted(true);
+    s.PlayOneShot(AudioClip{"ButtonSound"});
+    EXPECT_EQ(mixer.voices(), 0);
+    EXPECT_FALSE(AudioListener::pause()) << "the player's sound setting is untouched";
+    mixer.SetMuted(false);
+    s.PlayOneShot(AudioClip{"ButtonSound"});
+    EXPECT_EQ(mixer.voices(), 1);
+}
+
 TEST_F(MixerTest, EngineLoopsAreLeftToTheEngineNote) {
     GameObject& o = engine.CreateObject("Truck");
     o.AddComponent<AudioSource>(AudioClip{"EngineSound"}).Play();
