@@ -49,13 +49,16 @@ DataDirFound FindDataDir(const DataDirSearch& s) {
     if (!s.given.empty()) return Named(s.given, "--data-dir ");
     if (!s.environment.empty()) return Named(s.environment, "HAULAGE_DATA_DIR=");
     std::string looked;
+    // Where the binary is cannot be told on every system: then the data folder of the build is all
+    // there is to go by.
+    const bool fromSourceTree =
+        s.executable.empty() || (!s.buildDir.empty() && InsideFolder(s.executable, s.buildDir));
     if (!s.executable.empty()) {
         fs::path installed = Canonical(fs::path(s.executable).parent_path() / s.fromBinary);
         if (IsDataDir(installed.string())) return {installed.string(), {}};
         looked = installed.string();
-        if (!s.buildDir.empty() && InsideFolder(s.executable, s.buildDir) && IsDataDir(s.sourceData))
-            return {Canonical(s.sourceData).string(), {}};
     }
+    if (fromSourceTree && IsDataDir(s.sourceData)) return {Canonical(s.sourceData).string(), {}};
     return {{},
             "no game data found" + (looked.empty() ? std::string() : " in " + looked) +
                 "; name its folder with --data-dir DIR or HAULAGE_DATA_DIR"};

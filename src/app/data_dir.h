@@ -24,7 +24,8 @@ struct DataDirFound {
 bool IsDataDir(const std::string& dir);
 
 // A folder the player names wins, and must hold the data; without one the installation's folder,
-// then the source tree's (only for a binary in its build folder, never for an installed copy).
+// then the source tree's (only for a binary in its build folder, or one that cannot tell where it
+// is; never for an installed copy).
 DataDirFound FindDataDir(const DataDirSearch& search);
 
 // The same search for this binary: `given` from the command line, the rest from the environment and

@@ -43,6 +43,9 @@ TEST_F(DataDir, TheInstallationBesideTheBinaryIsFound) {
 
 TEST_F(DataDir, ABinaryInItsBuildFolderUsesTheSourceTreesData) {
     EXPECT_EQ(FindDataDir(Search("build/haulage")).dir, At("source/data"));
+    DataDirSearch unknown = Search("");
+    unknown.executable.clear();
+    EXPECT_EQ(FindDataDir(unknown).dir, At("source/data")) << "a binary that cannot tell where it is";
 }
 
 TEST_F(DataDir, ACopyOutsideItsBuildFolderAndInstallationFindsNothingAndSaysWhereItLooked) {
