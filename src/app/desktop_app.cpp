@@ -151,6 +151,7 @@ int RunDesktop(const DesktopOptions& o) {
     const double frameSeconds = 1.0 / o.fps;
     const Clock::time_point start = Clock::now();
     bool demoEntered = false;
+    BackgroundPause backgroundPause;
     double dropped = 0;
     bool pictureTaken = o.screenshotPath.empty();
     bool driverDone = false;
@@ -178,6 +179,7 @@ int RunDesktop(const DesktopOptions& o) {
             if (recording) recording->recorder().FrameAdvanced();
             front.AfterFrame();
             EnterDemoLevel(engine, demoLevel, demoEntered);
+            backgroundPause.Check(engine, o, front, recording ? &recording->recorder() : nullptr);
         }
         front.Draw();
         if (!pictureTaken && engine.realTime() >= o.screenshotAt) {

@@ -47,8 +47,21 @@ void TellLevelAboutFocus(Engine& engine, bool focused, Recorder* recorder) {
     PlayUI* level = engine.FindObjectOfType<PlayUI>();
     // Coming back changes nothing: the player resumes from the pause menu.
     if (!level || focused) return;
-    if (recorder) recorder->Call("PlayUI", "OnApplicationFocus", {false});
+    const bool wasPaused = level->isPaused();
     level->OnApplicationFocus(false);
+    if (recorder && !wasPaused && level->isPaused()) recorder->Call("PlayUI", "OnApplicationFocus", {false});
+}
+
+void BackgroundPause::Check(Engine& engine, const DesktopOptions& o, const desktop::FrontEnd& front,
+                            Recorder* recorder) {
+    if (o.beforeFrame || !front.inBackground()) {
+        told_ = nullptr;
+        return;
+    }
+    const PlayUI* level = engine.FindObjectOfType<PlayUI>();
+    if (!level || level == told_) return;
+    told_ = level;
+    TellLevelAboutFocus(engine, false, recorder);
 }
 
 }  // namespace hg

@@ -23,8 +23,22 @@ desktop::WindowHooks DesktopHabits(Engine& engine, const DesktopOptions& o, Reco
 // Once the sound is open: a device the command line chose and that was there is remembered.
 void RememberChosenAudioDevice(ProgressStore& store, const DesktopOptions& o, const desktop::FrontEnd& front);
 
-// The level, if one is played, hears that the app went to the background or came back.
+// The level, if one is played, hears that the app went to the background or came back; a recording
+// notes the pause it makes.
 void TellLevelAboutFocus(Engine& engine, bool focused, Recorder* recorder);
+
+class PlayUI;
+
+// A level that begins while the window is in the background pauses too, once: a player who resumes
+// it without bringing the window to the front is not stopped again.
+class BackgroundPause {
+  public:
+    // After every frame.
+    void Check(Engine& engine, const DesktopOptions& o, const desktop::FrontEnd& front, Recorder* recorder);
+
+  private:
+    const PlayUI* told_ = nullptr;
+};
 
 }  // namespace hg
 

@@ -87,6 +87,8 @@ class FrontEnd {
     std::string SavePicture();
     void SetWindowHooks(WindowHooks hooks);
     WindowPlacement placement() const;
+    // Since the window last lost the focus (a window that never had it is not in the background).
+    bool inBackground() const;
 
     // Before an engine frame: the held controls become the vehicle's input.
     void BeforeFrame(float realSeconds);

@@ -81,6 +81,7 @@ struct FrontEnd::Impl {
     bool padBrakeHeld = false;
     InputObserver* observer = nullptr;
     WindowHooks hooks;
+    bool inBackground = false;
     WindowPlacement toldPlacement;
 };
 

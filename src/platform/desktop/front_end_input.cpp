@@ -145,6 +145,7 @@ void FrontEnd::Impl::OnWindowEvent(const SDL_WindowEvent& ev) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
         case SDL_WINDOWEVENT_FOCUS_GAINED: {
             const bool focused = ev.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+            inBackground = !focused;
             if (mixerInstalled) mixer.SetMuted(!focused);
             if (!focused) ReleaseAll();
             if (hooks.focus) hooks.focus(focused);
@@ -191,6 +192,10 @@ void FrontEnd::Impl::ToggleFullscreen() {
 void FrontEnd::SetWindowHooks(WindowHooks hooks) {
     impl_->hooks = std::move(hooks);
     impl_->toldPlacement = impl_->window.placement();
+}
+
+bool FrontEnd::inBackground() const {
+    return impl_->inBackground;
 }
 
 WindowPlacement FrontEnd::placement() const {

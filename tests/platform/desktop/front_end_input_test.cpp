@@ -152,6 +152,26 @@ TEST_F(PictureTest, TheMenuInTheBackgroundStaysAsItIs) {
     front_->SetWindowHooks({});
 }
 
+TEST_F(PictureTest, ALevelThatBeginsInTheBackgroundPausesOnceForEachStayThere) {
+    OPEN_OR_SKIP({}, kInput);
+    Run(1.5);
+    front_->FocusChanged(false);
+    EnterLevel(1);
+    BackgroundPause pause;
+    DesktopOptions o;
+    pause.Check(engine(), o, *front_, nullptr);
+    EXPECT_FLOAT_EQ(engine().timeScale(), 0.0001f);
+    Run(1.5);
+    Tap("OnResume");
+    pause.Check(engine(), o, *front_, nullptr);
+    EXPECT_FLOAT_EQ(engine().timeScale(), 1) << "resumed from the background, it drives on";
+    front_->FocusChanged(true);
+    pause.Check(engine(), o, *front_, nullptr);
+    front_->FocusChanged(false);
+    pause.Check(engine(), o, *front_, nullptr);
+    EXPECT_FLOAT_EQ(engine().timeScale(), 0.0001f);
+}
+
 TEST_F(PictureTest, F12SavesANewPictureInThePicturesFolderEachTime) {
     namespace fs = std::filesystem;
     const fs::path folder =
