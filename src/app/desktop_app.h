@@ -16,7 +16,7 @@ struct DesktopOptions {
     bool fullscreen = false;
     std::string audioDevice;  // empty: the default device
     bool sound = true;
-    // Empty: a fresh store in memory (the game for a player passes PlayerStorePath()).
+    // Empty: a fresh store in memory (the game for a player passes PlayerStorePath() of the store).
     std::string storePath;
     std::string configPath;
     double fps = 60.0;
@@ -39,10 +39,6 @@ struct DesktopOptions {
     std::string screenshotPath;
     double screenshotAt = 0.0;
 };
-
-// The player's own progress file: haulage/progress.db in $XDG_DATA_HOME (or ~/.local/share),
-// its folder created; empty when there is no home to keep it in.
-std::string PlayerStorePath();
 
 // Whether a window can be opened here (a display, or SDL's offscreen driver asked for).
 bool DesktopAvailable();

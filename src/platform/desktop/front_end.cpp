@@ -54,11 +54,16 @@ bool FrontEnd::Open(const FrontEndOptions& options, std::string& error, std::str
         }
     }
     if (options.presentAds) m.cards = std::make_unique<AdCards>(m.engine, SimulatedAdsFor(m.engine));
+    m.notices = std::make_unique<StoreNotices>(m.engine.store());
     if (options.input) m.OpenControllers();
     // Links open in the player's browser.
     if (options.input && options.openLinks)
         SetLinkOpener([](const std::string& url) { SDL_OpenURL(url.c_str()); });
     return true;
+}
+
+bool FrontEnd::NoticeUp() const {
+    return impl_->notices && impl_->notices->Current().has_value();
 }
 
 int FrontEnd::drawCalls() const {
@@ -159,6 +164,8 @@ void FrontEnd::Draw(bool present) {
     m.ui.Banners(m.VisibleBanners(mapping));
     if (m.cards)
         if (auto card = m.cards->Current(m.engine.realTime())) m.ui.AdCard(*card);
+    if (m.notices)
+        if (auto notice = m.notices->Current()) m.ui.Notice(*notice);
     m.ui.Flush();
     if (present && !m.options.window.hidden) {
         m.target.Present(mapping.width, mapping.height);

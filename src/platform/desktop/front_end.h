@@ -80,6 +80,9 @@ class FrontEnd {
     std::vector<uint8_t> Capture(int& width, int& height) const;
     bool SaveScreenshot(const std::string& path, std::string& error) const;
 
+    // Whether a notice about the progress store is up, waiting for the player to dismiss it.
+    bool NoticeUp() const;
+
     // Draw calls of the last 3D pass.
     int drawCalls() const;
 

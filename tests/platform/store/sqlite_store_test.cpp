@@ -460,15 +460,15 @@ class ScopedEnvironment {
     std::optional<std::string> saved_;
 };
 
-TEST(DefaultStorePath, FollowsXdgDataHomeAndFallsBackToHome) {
+TEST(PlayerStorePath, FollowsXdgDataHomeAndFallsBackToHome) {
     ScopedEnvironment home("HOME", "/home/player");
     ScopedEnvironment data("XDG_DATA_HOME", "/data/home");
-    EXPECT_EQ(DefaultStorePath(), "/data/home/haulage/progress.db");
+    EXPECT_EQ(PlayerStorePath(), "/data/home/haulage/progress.db");
     // A relative value does not count.
     data.Set("relative/data");
-    EXPECT_EQ(DefaultStorePath(), "/home/player/.local/share/haulage/progress.db");
+    EXPECT_EQ(PlayerStorePath(), "/home/player/.local/share/haulage/progress.db");
     data.Set(nullptr);
-    EXPECT_EQ(DefaultStorePath(), "/home/player/.local/share/haulage/progress.db");
+    EXPECT_EQ(PlayerStorePath(), "/home/player/.local/share/haulage/progress.db");
 }
 
 }  // namespace
