@@ -223,6 +223,7 @@ void SqliteStore::CollectSaved() {
     while (!inFlight_.empty() && inFlight_.front().ticket <= committed) {
         saved_.insert(inFlight_.front().keys.begin(), inFlight_.front().keys.end());
         inFlight_.pop_front();
+        failedQuietly_ = false;
     }
 }
 
@@ -241,13 +242,17 @@ void SqliteStore::CheckWriter() {
         "progress store " + path_ + " cannot be written (" + writer_->FailureText() + ")";
     valuesWrittenBefore_ += writer_->ValuesWritten();
     writer_.reset();
+    // A writer's hand-overs are numbered from one: the next writer starts the count again.
+    frameTicket_ = previousFrameTicket_ = 0;
     StartWaiting(why, detail);
 }
 
 void SqliteStore::StartWaiting(StoreProblem why, const std::string& detail) {
     framesWaiting_ = 0;
     const std::string line = detail + "; changes are kept in memory and written when it can be written again";
-    log_(true, line);
+    // A retry that fails as the write before it did is no news.
+    if (!failedQuietly_) log_(true, line);
+    failedQuietly_ = true;
     Tell({why, why == StoreProblem::Full ? kFullText : kReadOnlyText, line});
 }
 

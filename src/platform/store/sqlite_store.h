@@ -82,6 +82,8 @@ class SqliteStore final : public MemoryStore {
     uint64_t previousFrameTicket_ = 0;
     uint64_t valuesWrittenBefore_ = 0;
     int framesWaiting_ = 0;
+    // Since the last failure nothing has reached the file.
+    bool failedQuietly_ = false;
 };
 
 }  // namespace hg

@@ -187,7 +187,8 @@ Database Examine(sqlite3* raw, bool writable, Database& database) {
     // Also a file format newer than this SQLite writes: it can be read, not written.
     if (!writable || sqlite3_db_readonly(raw, "main") == 1) return ReadOpenDatabase(raw, isNew, database);
     // A damaged file can look empty: its refusal says which it is.
-    if (isNew && !Execute(raw, kCreateSchema, result)) return Failure(database, raw, result, "cannot write it: ");
+    if (isNew && !Execute(raw, kCreateSchema, result))
+        return Failure(database, raw, result, "cannot write it: ");
     // The log is switched on before the check: after an integrity check, SQLite refuses every later
     // checkpoint of a connection that then changes its journal mode (a store left by a crash during its
     // creation is still in rollback mode).
@@ -220,8 +221,8 @@ std::string UriFor(const std::string& path, const char* query) {
 Database ReadThrough(const std::string& uri) {
     Database database;
     sqlite3* raw = nullptr;
-    const int result =
-        sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int result = sqlite3_open_v2(uri.c_str(), &raw,
+                                       SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
     DatabaseHandle db(raw);
     if (result != SQLITE_OK)
         return Fail(database, Verdict::CannotUse, raw ? sqlite3_errmsg(raw) : "out of memory");

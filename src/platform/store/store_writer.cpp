@@ -1,7 +1,9 @@
 #include "platform/store/store_writer.h"
 
 #include <sqlite3.h>
+#include <sys/statvfs.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <utility>
@@ -22,6 +24,14 @@ using Clock = std::chrono::steady_clock;
 // woken: a burst of frames with changes then costs the main thread no system call.
 constexpr auto kLookOutPeriod = std::chrono::milliseconds(2);
 constexpr auto kLookOutSpell = std::chrono::seconds(1);
+
+// A write can fail as a plain I/O error when the disk ran full in the middle of it.
+bool NoRoomBeside(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, std::max<size_t>(slash, 1));
+    struct statvfs room {};
+    return statvfs(folder.c_str(), &room) == 0 && room.f_bavail == 0;
+}
 
 int Bytes(const std::string& text) {
     return static_cast<int>(text.size());
@@ -230,7 +240,7 @@ bool StoreWriter::Step(sqlite3_stmt* statement) {
 void StoreWriter::MarkFailed() {
     failure_ = lastError_;
     failedForRoom_ = (lastCode_ & 0xff) == SQLITE_FULL || lastErrno_ == ENOSPC || lastErrno_ == EDQUOT ||
-                     lastErrno_ == EFBIG;
+                     lastErrno_ == EFBIG || NoRoomBeside(path_);
     failed_.store(true, std::memory_order_release);
     flushed_.notify_all();
 }
