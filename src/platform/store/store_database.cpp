@@ -1,6 +1,7 @@
 #include "platform/store/store_database.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
@@ -235,6 +236,9 @@ Database OpenDatabase(const std::string& path) {
     Database database;
     if (std::string problem = FileProblem(path); !problem.empty())
         return Fail(database, Verdict::Damaged, std::move(problem));
+    // SQLite would open a file it may not write for reading, and make its log's files read-only too.
+    if (access(path.c_str(), W_OK) != 0)
+        return Fail(database, Verdict::CannotUse, "the file may only be read");
     sqlite3* raw = nullptr;
     const int result =
         sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -252,14 +256,14 @@ Database ReadDatabase(const std::string& path) {
         return Fail(database, Verdict::Damaged, std::move(problem));
     // An empty file is a store that could not be made yet.
     if (SizeOf(path) == 0) return Fail(database, Verdict::ReadOnly, "");
-    Database read = ReadThrough(UriFor(path, "mode=ro"));
-    // Without room or leave for the log's index (a full disk, a read-only folder) the file itself can
-    // still be read as it is, as long as no log holds changes not yet folded into it.
-    if (read.verdict == Verdict::CannotUse && SizeOf(path + "-wal") == 0) {
-        Database whole = ReadThrough(UriFor(path, "immutable=1"));
-        if (whole.verdict != Verdict::CannotUse) return whole;
-    }
-    return read;
+    // Without a log the file is the whole store: read as it is, nothing is made next to it (a log or its
+    // index made by a reader would take the file's read-only mode and lock out the next writer).
+    if (SizeOf(path + "-wal") == 0) return ReadThrough(UriFor(path, "immutable=1"));
+    // A log left by a run that ended abruptly holds changes: only read with the index it left.
+    std::error_code ec;
+    if (!std::filesystem::exists(path + "-shm", ec))
+        return Fail(database, Verdict::CannotUse, "its log cannot be read without writing next to it");
+    return ReadThrough(UriFor(path, "mode=ro"));
 }
 
 }  // namespace hg
