@@ -5,11 +5,10 @@
 // Some cases need root (a tmpfs of the test's own, a file of another owner) or a user without root's
 // access (read-only files mean nothing to root); they skip with a message where that is impossible.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -46,7 +45,8 @@ struct Outcome {
     std::vector<JsonNode> Events(const std::string& ev) const {
         std::vector<JsonNode> found;
         for (const auto& line : lines)
-            if (auto node = JsonReader::Parse(line); node && node->Find("ev") && node->Find("ev")->Text() == ev)
+            if (auto node = JsonReader::Parse(line);
+                node && node->Find("ev") && node->Find("ev")->Text() == ev)
                 found.push_back(*node);
         return found;
     }
@@ -175,7 +175,9 @@ class LiveGame {
         while (Count("\"dump\":true") == dumps && game_->ReadLines(lines_, 10000)) {
         }
     }
-    void Send(const std::string& text) { ASSERT_EQ(write(writer_, text.data(), text.size()), ssize_t(text.size())); }
+    void Send(const std::string& text) {
+        ASSERT_EQ(write(writer_, text.data(), text.size()), ssize_t(text.size()));
+    }
     // Ends the scenario and the game.
     Outcome Finish() {
         Send("quit\n");
