@@ -348,6 +348,30 @@ TEST_F(StoreProblems, AStoreOfAnotherOwnerIsLeftAlone) {
     ExpectProgress(Play("dump\n", store));
 }
 
+TEST_F(StoreProblems, ADamagedStoreIsKeptAsideAndAStoreWithNoPlaceIsKeptInMemoryAndThePlayerIsTold) {
+    const std::string store = dir_ + "/haulage/progress.db";
+    fs::create_directories(dir_ + "/haulage");
+    std::ofstream(store) << std::string(5000, 'Z');
+    Outcome damaged = Play("start\nframes 2\nquit\n", store);
+    EXPECT_EQ(damaged.status, 0) << damaged.err;
+    EXPECT_EQ(damaged.Problems(), std::vector<std::string>{"damaged"});
+    std::string aside;
+    for (const auto& entry : fs::directory_iterator(dir_ + "/haulage"))
+        if (entry.path().filename().string().find(".broken-") != std::string::npos)
+            aside = entry.path().filename().string();
+    ASSERT_FALSE(aside.empty());
+    EXPECT_NE(damaged.Events("store_problem")[0].Find("text")->Text().find(aside), std::string::npos)
+        << "the player is told where the file went";
+    EXPECT_EQ(ReadAll(dir_ + "/haulage/" + aside), std::string(5000, 'Z'));
+
+    std::ofstream(dir_ + "/plain") << "a file where a folder should be";
+    Outcome nowhere =
+        Play("start\nframes 2\nstore TotalMoney int 3\nframes 2\nquit\n", dir_ + "/plain/progress.db");
+    EXPECT_EQ(nowhere.status, 0) << nowhere.err;
+    EXPECT_EQ(nowhere.Problems(), std::vector<std::string>{"memory_only"});
+    EXPECT_TRUE(nowhere.Events("saved").empty());
+}
+
 TEST_F(StoreProblems, ASecondCopyOnTheSameStoreIsRefusedAndTouchesNothing) {
     const std::string store = dir_ + "/haulage/progress.db";
     MakeStore(store);

@@ -38,7 +38,10 @@ std::string DamagedText(const std::string& aside) {
 // The outcome of an open that leaves the file alone: a store in memory that says why.
 std::unique_ptr<ProgressStore> InMemory(const StoreLogger& log, StoreProblem why, const char* text,
                                         const std::string& detail) {
-    const std::string line = detail + "; this run keeps its progress in memory only";
+    // A second copy does not run at all.
+    const std::string line =
+        detail + (why == StoreProblem::InUse ? "; this copy does not start"
+                                             : "; this run keeps its progress in memory only");
     log(true, line);
     auto store = std::make_unique<MemoryStore>();
     store->Tell({why, text, line});
