@@ -162,6 +162,7 @@ DesktopOptions WindowOptionsFor(const CliOptions& o) {
     d.fullscreen = o.fullscreen;
     d.audioDevice = o.audioDevice;
     d.storePath = o.storePath.empty() ? PlayerStorePath() : o.storePath;
+    d.playerStore = true;
     d.configPath = o.configPath;
     d.fps = o.fps;
     d.seed = o.seed;

@@ -31,6 +31,7 @@ GameOptions GameOptionsFor(const DesktopOptions& o) {
     GameOptions g;
     g.fps = o.fps;
     g.storePath = o.storePath;
+    g.playerStore = o.playerStore;
     g.configPath = o.configPath;
     g.seed = o.seed;
     // The player sees each problem on the screen; standard error gets it with the details.

@@ -18,6 +18,8 @@ struct DesktopOptions {
     bool sound = true;
     // Empty: a fresh store in memory (the game for a player passes PlayerStorePath() of the store).
     std::string storePath;
+    // The player's own game: without a store path the player is told that nothing is saved.
+    bool playerStore = false;
     std::string configPath;
     double fps = 60.0;
     bool vsync = true;

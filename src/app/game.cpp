@@ -34,6 +34,9 @@ Game::Game(GameOptions options) : options_(std::move(options)) {
     eo.seed = options_.seed;
     engine_ = std::make_unique<Engine>(eo);
     if (options_.events) engine_->AddEventSink(options_.events);
+    if (options_.storePath.empty() && options_.playerStore) {
+        engine_->SetStore(MemoryOnlyStore("there is no home folder to keep the progress store in"));
+    }
     if (!options_.storePath.empty()) {
         engine_->SetStore(OpenStoreFile(options_.storePath, [](bool isError, const std::string& text) {
             if (isError)

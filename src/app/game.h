@@ -13,6 +13,8 @@ struct GameOptions {
     double fps = 60.0;
     // Empty: a fresh store in memory.
     std::string storePath;
+    // The run is the player's own: a store in memory (no home to keep the file in) is told as a problem.
+    bool playerStore = false;
     // Empty: the built-in defaults.
     std::string configPath;
     uint64_t seed = 1;

@@ -274,6 +274,12 @@ bool SqliteStore::TryToWriteAgain() {
     return true;
 }
 
+std::unique_ptr<ProgressStore> MemoryOnlyStore(const std::string& detail) {
+    auto store = std::make_unique<MemoryStore>();
+    store->Tell({StoreProblem::MemoryOnly, kMemoryOnlyText, detail});
+    return store;
+}
+
 std::unique_ptr<ProgressStore> OpenStoreFile(const std::string& path, StoreLogger log) {
     return SqliteStore::OpenFile(path, log);
 }

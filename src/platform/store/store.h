@@ -96,6 +96,10 @@ using StoreLogger = std::function<void(bool isError, const std::string& text)>;
 // returns null.
 std::unique_ptr<ProgressStore> OpenStoreFile(const std::string& path, StoreLogger log);
 
+// A store in memory for a run whose progress has no file to go to: the player is told so (`detail` says
+// why, for the log).
+std::unique_ptr<ProgressStore> MemoryOnlyStore(const std::string& detail);
+
 // The player's store: $XDG_DATA_HOME/haulage/progress.db when that is an absolute path, else
 // haulage/progress.db in ~/.local/share ($HOME, or the account's home when HOME is unset). Empty when
 // there is no home to keep it in.
