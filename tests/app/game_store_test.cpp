@@ -28,7 +28,8 @@ TEST(GameStore, APlayersGameWithoutAPlaceForItsStoreTellsThePlayerOnce) {
     game.RunFrame();
     EXPECT_EQ(heard, std::vector{StoreProblem::MemoryOnly});
     ASSERT_FALSE(events.lines.empty());
-    EXPECT_EQ(events.lines.front().rfind(R"(store_problem "what":"memory_only","text":"Your progress)", 0), 0u)
+    EXPECT_EQ(events.lines.front().rfind(R"(store_problem "what":"memory_only","text":"Your progress)", 0),
+              0u)
         << events.lines.front();
     EXPECT_FALSE(game.storeInUse());
 }

@@ -66,6 +66,45 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path, const St
     return nullptr;
 }
 
+namespace {
+
+// The lock's refusals: every one leaves the file alone. Null when the file is held.
+std::unique_ptr<ProgressStore> Refusal(StoreFileLock::Result held, const StoreLogger& say,
+                                       const std::string& name, const std::string& error) {
+    switch (held) {
+        case StoreFileLock::Result::TakenByOther:
+            // Its file belongs to the other copy, which may still write to it.
+            return InMemory(say, StoreProblem::InUse, kInUseText,
+                            name + " is in use by another running copy of the game");
+        case StoreFileLock::Result::Unreadable:
+            return InMemory(say, StoreProblem::Unreadable, kUnreadableText,
+                            name + " cannot be read (" + error + ")");
+        case StoreFileLock::Result::CannotOpen:
+            return InMemory(say, StoreProblem::MemoryOnly, kMemoryOnlyText,
+                            name + " cannot be created (" + error + ")");
+        case StoreFileLock::Result::Held:
+        case StoreFileLock::Result::HeldReadOnly:
+            break;
+    }
+    return nullptr;
+}
+
+// What the file is: opened for writing when it may be written; else, or when that fails for a reason that
+// says nothing of its contents, read as it is without touching it.
+Database OpenOrRead(const std::string& path, bool writable) {
+    Database database = writable ? OpenDatabase(path) : Database{};
+    if (!writable) database.reason = "the file may only be read";
+    if (database.verdict == Verdict::ReadOnly)
+        database.reason = "written in a format this game can read but not write";
+    if (database.verdict != Verdict::CannotUse) return database;
+    Database read = ReadDatabase(path);
+    read.noRoom = database.noRoom;
+    read.reason = read.verdict == Verdict::ReadOnly ? database.reason : database.reason + "; " + read.reason;
+    return read;
+}
+
+}  // namespace
+
 std::unique_ptr<ProgressStore> SqliteStore::OpenFile(const std::string& path, const StoreLogger& log) {
     const StoreLogger say = log ? log : StoreLogger([](bool, const std::string&) {});
     const std::string name = "progress store " + path;
@@ -78,77 +117,57 @@ std::unique_ptr<ProgressStore> SqliteStore::OpenFile(const std::string& path, co
     std::string movedTo;
     for (;;) {
         const StoreFileLock::Result held = lock.Acquire(path, error);
-        switch (held) {
-            case StoreFileLock::Result::TakenByOther:
-                // Its file belongs to the other copy, which may still write to it: it is left alone.
-                return InMemory(say, StoreProblem::InUse, kInUseText,
-                                name + " is in use by another running copy of the game");
-            case StoreFileLock::Result::Unreadable:
-                return InMemory(say, StoreProblem::Unreadable, kUnreadableText,
-                                name + " cannot be read (" + error + ")");
-            case StoreFileLock::Result::CannotOpen:
-                return InMemory(say, StoreProblem::MemoryOnly, kMemoryOnlyText,
-                                name + " cannot be created (" + error + ")");
-            case StoreFileLock::Result::Held:
-            case StoreFileLock::Result::HeldReadOnly:
-                break;
-        }
-        const bool writable = held == StoreFileLock::Result::Held;
-        Database database = writable ? OpenDatabase(path) : Database{};
-        if (!writable) database.reason = "the file may only be read";
-        const bool noRoom = database.noRoom;
-        // A store that cannot be written now is read as it is, without touching it.
-        if (database.verdict == Verdict::ReadOnly)
-            database.reason = "written in a format this game can read but not write";
-        if (database.verdict == Verdict::CannotUse) {
-            const std::string cannotWrite = database.reason;
-            database = ReadDatabase(path);
-            if (database.verdict == Verdict::CannotUse)
-                return InMemory(say, StoreProblem::Unreadable, kUnreadableText,
-                                name + " cannot be read (" + cannotWrite + "; " + database.reason + ")");
-            if (database.verdict == Verdict::ReadOnly) database.reason = cannotWrite;
-        }
+        if (auto refused = Refusal(held, say, name, error)) return refused;
+        Database database = OpenOrRead(path, held == StoreFileLock::Result::Held);
+        if (database.verdict == Verdict::CannotUse)
+            return InMemory(say, StoreProblem::Unreadable, kUnreadableText,
+                            name + " cannot be read (" + database.reason + ")");
         if (database.verdict == Verdict::NotOurs)
             return InMemory(
                 say, StoreProblem::Unreadable, kUnreadableText,
                 name + " is not a store of this game (" + database.reason + ") and is left alone");
-        if (database.verdict == Verdict::Damaged) {
-            if (!movedTo.empty())
-                return InMemory(say, StoreProblem::Damaged, kMemoryOnlyText,
-                                name + " is not usable even when new (" + database.reason + ")");
-            // A damaged file is kept next to itself for whoever wants to look at it.
-            std::string moveError;
-            movedTo = MoveAside(path, moveError);
-            if (movedTo.empty())
-                return InMemory(say, StoreProblem::Damaged, kUnreadableText,
-                                name + " is not a readable store (" + database.reason +
-                                    ") and cannot be moved aside (" + moveError + ")");
-            error = name + " is not a readable store (" + database.reason + "); moved it to " + movedTo +
-                    " and started an empty store";
-            say(true, error);
-            continue;
-        }
-
-        std::unique_ptr<SqliteStore> store(new SqliteStore(path, say, std::move(lock)));
-        if (!movedTo.empty()) store->Tell({StoreProblem::Damaged, DamagedText(movedTo), error});
-        for (const auto& key : database.skippedKeys)
-            say(true, name + ": the value of key \"" + key +
-                          "\" is neither a 32-bit integer nor a text and is ignored");
-        store->values_ = std::move(database.values);
-        if (database.verdict == Verdict::Ready) {
-            auto writer = StoreWriter::Start(database.db, path, store->lock_.FoundEmpty(), error);
-            if (writer) {
-                say(false, name + ": " + std::to_string(store->values_.size()) + " values loaded");
-                store->writer_ = std::move(writer);
-                return store;
-            }
-            database.reason = error;
-        }
-        say(false, name + ": " + std::to_string(store->values_.size()) + " values read");
-        store->StartWaiting(noRoom ? StoreProblem::Full : StoreProblem::ReadOnly,
-                            name + " cannot be written (" + database.reason + ")");
-        return store;
+        if (database.verdict != Verdict::Damaged)
+            return Start(path, say, std::move(lock), std::move(database), movedTo);
+        if (!movedTo.empty())
+            return InMemory(say, StoreProblem::Damaged, kMemoryOnlyText,
+                            name + " is not usable even when new (" + database.reason + ")");
+        // A damaged file is kept next to itself for whoever wants to look at it.
+        std::string moveError;
+        movedTo = MoveAside(path, moveError);
+        if (movedTo.empty())
+            return InMemory(say, StoreProblem::Damaged, kUnreadableText,
+                            name + " is not a readable store (" + database.reason +
+                                ") and cannot be moved aside (" + moveError + ")");
+        say(true, name + " is not a readable store (" + database.reason + "); moved it to " + movedTo +
+                      " and started an empty store");
     }
+}
+
+std::unique_ptr<ProgressStore> SqliteStore::Start(const std::string& path, const StoreLogger& say,
+                                                  StoreFileLock lock, Database database,
+                                                  const std::string& movedTo) {
+    const std::string name = "progress store " + path;
+    std::unique_ptr<SqliteStore> store(new SqliteStore(path, say, std::move(lock)));
+    if (!movedTo.empty())
+        store->Tell(
+            {StoreProblem::Damaged, DamagedText(movedTo), name + " was damaged; moved it to " + movedTo});
+    for (const auto& key : database.skippedKeys)
+        say(true, name + ": the value of key \"" + key +
+                      "\" is neither a 32-bit integer nor a text and is ignored");
+    store->values_ = std::move(database.values);
+    if (database.verdict == Verdict::Ready) {
+        std::string error;
+        store->writer_ = StoreWriter::Start(database.db, path, store->lock_.FoundEmpty(), error);
+        if (store->writer_) {
+            say(false, name + ": " + std::to_string(store->values_.size()) + " values loaded");
+            return store;
+        }
+        database.reason = error;
+    }
+    say(false, name + ": " + std::to_string(store->values_.size()) + " values read");
+    store->StartWaiting(database.noRoom ? StoreProblem::Full : StoreProblem::ReadOnly,
+                        name + " cannot be written (" + database.reason + ")");
+    return store;
 }
 
 bool SqliteStore::SetInt(std::string_view key, int32_t value) {

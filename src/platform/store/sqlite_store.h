@@ -17,6 +17,7 @@
 namespace hg {
 
 class StoreWriter;
+struct Database;
 
 // One value as it goes to the file.
 struct StoreChange {
@@ -58,6 +59,10 @@ class SqliteStore final : public MemoryStore {
     };
 
     SqliteStore(std::string path, StoreLogger log, StoreFileLock lock);
+    // The store on a file found to be ours: writing, or with its changes waiting when it cannot be written.
+    static std::unique_ptr<ProgressStore> Start(const std::string& path, const StoreLogger& say,
+                                                StoreFileLock lock, Database database,
+                                                const std::string& movedTo);
     std::vector<StoreChange> TakeChanges();
     void Submit();
     // After the writer failed: what it had not written waits in memory, and the player is told.
