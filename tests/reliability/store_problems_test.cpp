@@ -10,7 +10,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -217,7 +219,7 @@ bool Contains(const std::vector<JsonNode>& saved, const std::string& key) {
 TEST_F(StoreProblems, AFullDiskAtStartKeepsTheProgressVisibleAndSavesItOnceThereIsRoom) {
     if (!IsRoot()) GTEST_SKIP() << "a full disk needs a tmpfs of the test's own, which only root may mount";
     const std::string disk = dir_ + "/disk";
-    ASSERT_TRUE(Mount(disk, "size=512k")) << "cannot mount a tmpfs here";
+    if (!Mount(disk, "size=512k")) GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
     const std::string store = disk + "/haulage/progress.db";
     MakeStore(store);
     FillDisk(disk);
@@ -245,7 +247,7 @@ TEST_F(StoreProblems, AFullDiskAtStartKeepsTheProgressVisibleAndSavesItOnceThere
 TEST_F(StoreProblems, AFullDiskDuringARunKeepsEveryWriteAndWritesItOnceThereIsRoom) {
     if (!IsRoot()) GTEST_SKIP() << "a full disk needs a tmpfs of the test's own, which only root may mount";
     const std::string disk = dir_ + "/disk";
-    ASSERT_TRUE(Mount(disk, "size=512k")) << "cannot mount a tmpfs here";
+    if (!Mount(disk, "size=512k")) GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
     const std::string store = disk + "/haulage/progress.db";
     MakeStore(store);
 
@@ -314,10 +316,29 @@ TEST_F(StoreProblems, AReadOnlyStoreIsPlayedFromAndWrittenWhenItCanBeAgain) {
     EXPECT_TRUE(again.Problems().empty()) << again.err;
 }
 
+TEST_F(StoreProblems, AReadOnlyStoreInTheWindowIsPlayedFromAndThePlayerIsTold) {
+    if (IsRoot() && access("/usr/bin/setpriv", X_OK) != 0)
+        GTEST_SKIP() << "root reads and writes every file, and setpriv is missing to play as another user";
+    const std::string folder = dir_ + "/haulage";
+    const std::string store = folder + "/progress.db";
+    MakeStore(store);
+    if (IsRoot()) chown(folder.c_str(), kPlayer, kPlayerGroup);
+    chmod(store.c_str(), 0444);
+    const std::string bytes = ReadAll(store);
+    if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    const std::string picture = folder + "/menu.png";
+    Outcome window = Run({"--store", store, "--screenshot", picture, "--at", "1.5"}, true);
+    if (!fs::exists(picture)) GTEST_SKIP() << "no window could be opened here: " << window.err;
+    EXPECT_EQ(window.status, 0) << window.err;
+    EXPECT_NE(window.err.find("haulage: Your progress file cannot be written."), std::string::npos)
+        << window.err;
+    EXPECT_TRUE(ReadAll(store) == bytes);
+}
+
 TEST_F(StoreProblems, AStoreOnAReadOnlyFileSystemIsPlayedFromAndLeftAsItIs) {
     if (!IsRoot()) GTEST_SKIP() << "a read-only file system needs a tmpfs of the test's own (root only)";
     const std::string disk = dir_ + "/disk";
-    ASSERT_TRUE(Mount(disk, "size=512k")) << "cannot mount a tmpfs here";
+    if (!Mount(disk, "size=512k")) GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
     const std::string store = disk + "/haulage/progress.db";
     MakeStore(store);
     const std::string bytes = ReadAll(store);
