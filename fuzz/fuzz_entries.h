@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -113,9 +114,14 @@ inline std::string Vehicles(std::string_view text) {
 // The bytes after this line, when present, lie next to the store file as its write-ahead log.
 constexpr std::string_view kLogMarker = "\n--haulage-fuzz-wal--\n";
 
-// The store opener on an arbitrary file (and log): it opens, or moves the file aside and starts empty;
-// either way the store then works without falling back to memory, and what it was given survives a
-// reopen.
+inline std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The store opener on an arbitrary file (and log): it opens, moves a damaged file aside and starts
+// empty, or reads a file it cannot write and leaves it as it is. A store it writes keeps what it was
+// given over a reopen; a file it leaves alone keeps its bytes; it never falls back to memory.
 inline std::string StoreFile(std::string_view bytes) {
     const std::string folder = ScratchFolder() + "/store";
     std::error_code ignored;
@@ -123,18 +129,21 @@ inline std::string StoreFile(std::string_view bytes) {
     std::filesystem::create_directories(folder, ignored);
     const std::string path = folder + "/progress.db";
     const size_t marker = bytes.find(kLogMarker);
-    WriteBytes(path, bytes.substr(0, marker));
+    const std::string original(bytes.substr(0, marker));
+    WriteBytes(path, original);
     if (marker != std::string_view::npos) WriteBytes(path + "-wal", bytes.substr(marker + kLogMarker.size()));
-    std::string complaint;
-    const StoreLogger log = [&complaint](bool isError, const std::string& text) {
-        if (isError && text.find("in memory only") != std::string::npos && complaint.empty())
-            complaint = text;
-    };
+    bool leftAlone = false;
     {
-        auto store = OpenStoreFile(path, log);
+        auto store = OpenStoreFile(path, nullptr);
         for (const auto& [key, value] : store->All()) {
             if (std::holds_alternative<int32_t>(value) && store->GetInt(key) != std::get<int32_t>(value))
                 return "key \"" + key + "\" reads otherwise than it was loaded";
+        }
+        for (const StoreNotice& notice : store->Notices()) {
+            if (notice.what == StoreProblem::ReadOnly || notice.what == StoreProblem::Unreadable)
+                leftAlone = true;
+            else if (notice.what != StoreProblem::Damaged)
+                return notice.detail;
         }
         store->SetInt("TotalMoney", 1234);
         store->SetString("DayOrNight", "Day");
@@ -142,10 +151,9 @@ inline std::string StoreFile(std::string_view bytes) {
         store->WaitForPreviousFrame();
         store->Flush();
     }
-    // Whatever the file was, the game then has a store it can write to.
-    if (!complaint.empty()) return complaint;
-    auto reopened = OpenStoreFile(path, log);
-    if (!complaint.empty()) return "reopened: " + complaint;
+    if (leftAlone) return ReadBytes(path) == original ? "" : "a file left alone was changed";
+    auto reopened = OpenStoreFile(path, nullptr);
+    if (!reopened->Notices().empty()) return "reopened: " + reopened->Notices().front().detail;
     if (reopened->GetInt("TotalMoney") != 1234 || reopened->GetString("DayOrNight") != "Day")
         return "what was written did not survive a reopen";
     return {};

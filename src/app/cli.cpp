@@ -130,12 +130,29 @@ bool LoadConfiguration(const CliOptions& o, std::string& error) {
     return true;
 }
 
+// A scenario file that can be read: a folder opens like a file and then reads as nothing.
+bool OpenScenario(const std::string& path, std::ifstream& file, std::string& error) {
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) {
+        error = "cannot read the scenario " + path + ": it is a folder";
+        return false;
+    }
+    file.open(path);
+    if (!file) error = "cannot open the scenario " + path + ": " + std::strerror(errno);
+    return static_cast<bool>(file);
+}
+
+// The second copy of the game on one store file stops before it does anything.
+int RefuseStoreInUse(const std::string& storePath) {
+    std::cerr << "haulage: Haulage is already running with this progress file (" << storePath << ")\n";
+    return 1;
+}
+
 int RunScenario(const CliOptions& o) {
     std::ifstream file;
     std::istream* in = &std::cin;
     if (o.scenario != "-") {
-        file.open(o.scenario);
-        if (!file) return Refuse("cannot open the scenario " + o.scenario + ": " + std::strerror(errno));
+        if (std::string error; !OpenScenario(o.scenario, file, error)) return Refuse(error);
         in = &file;
     }
     // The sink outlives the game: closing the app may still report something.
@@ -146,6 +163,7 @@ int RunScenario(const CliOptions& o) {
     options.configPath = o.configPath;
     options.seed = o.seed;
     options.events = &events;
+    options.announceSaves = true;
     std::unique_ptr<RecordingFile> recording;
     if (!o.recordPath.empty()) {
         std::string error;
@@ -154,6 +172,7 @@ int RunScenario(const CliOptions& o) {
         if (!recording) return Refuse(error);
     }
     Game game(std::move(options));
+    if (game.storeInUse()) return RefuseStoreInUse(o.storePath);
     ScenarioRunner runner(game, std::cout);
     if (recording) runner.SetRecorder(&recording->recorder());
     int status = runner.Run(*in, std::cerr);
@@ -178,6 +197,7 @@ DesktopOptions WindowOptionsFor(const CliOptions& o) {
     d.logPath = PlayerLogPath();
     d.fontPath = (fs::path(o.dataDir) / "fonts" / "interface.ttf").string();
     d.storePath = o.storePath.empty() ? PlayerStorePath() : o.storePath;
+    d.playerStore = true;
     d.configPath = o.configPath;
     d.fps = o.fps;
     d.seed = o.seed;
@@ -202,6 +222,8 @@ int TakePicture(const CliOptions& o) {
     p.storePath = o.storePath, p.configPath = o.configPath;
     p.fps = o.fps, p.seed = o.seed;
     std::string error;
+    if (std::error_code ec; fs::is_directory(o.scenario, ec))
+        return Refuse("cannot read the scenario " + o.scenario + ": it is a folder");
     PictureStatus status = RenderScenarioScreenshot(p, error, &std::cout);
     std::cout.flush();
     if (status == PictureStatus::Taken) return 0;

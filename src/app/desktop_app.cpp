@@ -1,32 +1,5 @@
 #include "app/desktop_app.h"
 
-#include <cstdlib>
-#include <filesystem>
-#include <system_error>
-
-namespace hg {
-
-namespace {
-
-std::string PlayerStorePathIn(const char* dataHome, const char* home) {
-    namespace fs = std::filesystem;
-    fs::path base;
-    if (dataHome && *dataHome)
-        base = dataHome;
-    else if (home && *home)
-        base = fs::path(home) / ".local" / "share";
-    else
-        return {};
-    std::error_code ec;
-    fs::create_directories(base / "haulage", ec);
-    if (ec) return {};
-    return (base / "haulage" / "progress.db").string();
-}
-
-}  // namespace
-
-}  // namespace hg
-
 #ifdef HAULAGE_DESKTOP
 
 #include <chrono>
@@ -60,9 +33,32 @@ GameOptions GameOptionsFor(const DesktopOptions& o) {
     GameOptions g;
     g.fps = o.fps;
     g.storePath = o.storePath;
+    g.playerStore = o.playerStore;
     g.configPath = o.configPath;
     g.seed = o.seed;
+    // The player sees each problem on the screen; standard error gets it with the details.
+    g.onStoreProblem = [](const StoreNotice& notice) {
+        std::cerr << "haulage: " << notice.text << " (" << notice.detail << ")\n";
+    };
     return g;
+}
+
+// A second copy of the game on the same store: the window says so until the player quits (or, for a
+// picture, until it is taken). The game never starts.
+int RefuseInUse(desktop::FrontEnd& front, const DesktopOptions& o) {
+    const Clock::time_point start = Clock::now();
+    bool pictureDue = !o.screenshotPath.empty();
+    while (front.PumpEvents() && front.NoticeUp()) {
+        front.Draw();
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        if (pictureDue && seconds >= o.screenshotAt) {
+            std::string error;
+            if (!front.SaveScreenshot(o.screenshotPath, error)) std::cerr << "haulage: " << error << '\n';
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(16));
+    }
+    return 1;
 }
 
 // Once the menu is up, a demo level is chosen as the level screen would be entered.
@@ -90,10 +86,6 @@ class RecordingObserver final : public desktop::InputObserver {
 
 bool DesktopAvailable() {
     return desktop::DisplayAvailable();
-}
-
-std::string PlayerStorePath() {
-    return PlayerStorePathIn(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
 }
 
 int RunDesktop(const DesktopOptions& o) {
@@ -138,6 +130,7 @@ int RunDesktop(const DesktopOptions& o) {
         return 1;
     }
     if (!warning.empty()) std::cerr << "haulage: " << warning;
+    if (game.storeInUse()) return RefuseInUse(front, o);
     front.SetInputObserver(observer.get());
     front.SetWindowHooks(DesktopHabits(engine, o, recording ? &recording->recorder() : nullptr));
     RememberChosenAudioDevice(engine.store(), o, front);
@@ -213,7 +206,12 @@ PictureStatus RenderScenarioPicture(const ScenarioPicture& p, std::istream& in, 
     GameOptions g;
     g.fps = p.fps, g.storePath = p.storePath, g.configPath = p.configPath, g.seed = p.seed;
     g.events = &events;
+    g.announceSaves = true;
     Game game(g);
+    if (game.storeInUse()) {
+        error = "Haulage is already running with this progress file (" + p.storePath + ")";
+        return PictureStatus::Failed;
+    }
     desktop::FrontEnd front(game.engine());
     desktop::FrontEndOptions fo;
     fo.window.width = p.width, fo.window.height = p.height;
@@ -295,10 +293,6 @@ namespace hg {
 
 bool DesktopAvailable() {
     return false;
-}
-
-std::string PlayerStorePath() {
-    return PlayerStorePathIn(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
 }
 
 int RunDesktop(const DesktopOptions&) {

@@ -16,8 +16,10 @@ struct DesktopOptions {
     bool fullscreen = false;
     std::string audioDevice;  // empty: the default device
     bool sound = true;
-    // Empty: a fresh store in memory (the game for a player passes PlayerStorePath()).
+    // Empty: a fresh store in memory (the game for a player passes PlayerStorePath() of the store).
     std::string storePath;
+    // The player's own game: without a store path the player is told that nothing is saved.
+    bool playerStore = false;
     std::string configPath;
     double fps = 60.0;
     bool vsync = true;
@@ -51,10 +53,6 @@ struct DesktopOptions {
     // A font file tried before the system's.
     std::string fontPath;
 };
-
-// The player's own progress file: haulage/progress.db in $XDG_DATA_HOME (or ~/.local/share),
-// its folder created; empty when there is no home to keep it in.
-std::string PlayerStorePath();
 
 // Whether a window can be opened here (a display, or SDL's offscreen driver asked for).
 bool DesktopAvailable();

@@ -34,6 +34,9 @@ Game::Game(GameOptions options) : options_(std::move(options)) {
     eo.seed = options_.seed;
     engine_ = std::make_unique<Engine>(eo);
     if (options_.events) engine_->AddEventSink(options_.events);
+    if (options_.storePath.empty() && options_.playerStore) {
+        engine_->SetStore(MemoryOnlyStore("there is no home folder to keep the progress store in"));
+    }
     if (!options_.storePath.empty()) {
         engine_->SetStore(OpenStoreFile(options_.storePath, [](bool isError, const std::string& text) {
             if (isError)
@@ -42,6 +45,8 @@ Game::Game(GameOptions options) : options_(std::move(options)) {
                 Debug::Log(text);
         }));
     }
+    engine_->AnnounceSaves(options_.announceSaves);
+    ReportStoreProblems();
     RunState::Reset();
     GManager::ResetForNewRun();
     AdsManager::ResetForNewRun();
@@ -62,12 +67,30 @@ void Game::Start() {
 void Game::RunFrame() {
     Start();
     engine_->RunFrame();
+    ReportStoreProblems();
 }
 
 void Game::Shutdown() {
     if (shutDown_) return;
     shutDown_ = true;
     engine_->store().Flush();
+    ReportStoreProblems();
+}
+
+bool Game::storeInUse() const {
+    for (const StoreNotice& notice : engine_->store().Notices())
+        if (notice.what == StoreProblem::InUse) return true;
+    return false;
+}
+
+void Game::ReportStoreProblems() {
+    const std::vector<StoreNotice>& notices = engine_->store().Notices();
+    for (; problemsReported_ < notices.size(); ++problemsReported_) {
+        const StoreNotice& notice = notices[problemsReported_];
+        engine_->Emit("store_problem",
+                      EventFields().Add("what", StoreProblemName(notice.what)).Add("text", notice.text));
+        if (options_.onStoreProblem) options_.onStoreProblem(notice);
+    }
 }
 
 Game::~Game() {

@@ -60,8 +60,10 @@ void PlayUI::OnNext() {
     SceneManager::LoadScene("Loading");
 }
 
+// From the pause menu the restarted level must not start silent: the pause menu's audio pause goes too.
 void PlayUI::OnRestart() {
     SceneManager::LoadScene("PlayScene");
+    ReleaseAudioPause();
 }
 
 void PlayUI::OnEngineButton() {

@@ -127,6 +127,21 @@ TEST_F(Controls, RestartReloadsTheSameLevelAtFullSpeed) {
     EXPECT_FALSE(screen.ui().isPaused());
 }
 
+TEST_F(Controls, RestartFromThePauseMenuReleasesTheAudioPause) {
+    screen.ui().OnPause();
+    screen.ui().OnRestart();
+    EXPECT_FALSE(AudioListener::pause());
+    screen.Frames(1);
+    EXPECT_EQ(screen.engine().sceneName(), "PlayScene");
+    EXPECT_FALSE(AudioListener::pause());
+}
+
+TEST_F(Controls, RestartWithoutPauseLeavesTheAudioPauseAlone) {
+    AudioListener::SetPause(true);  // the player's sound setting is off
+    screen.ui().OnRestart();
+    EXPECT_TRUE(AudioListener::pause());
+}
+
 TEST_F(Controls, TheSideButtonClosesThenOpensTheSidePanel) {
     PlayUI& ui = screen.ui();
     EXPECT_EQ(ui.SideButtonText->text, "CLOSE");

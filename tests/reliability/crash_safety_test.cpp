@@ -1,7 +1,8 @@
 // Kills the real game with SIGKILL at random moments while it writes its progress store (buying,
 // level rewards, free coins, settings, and a probe value written between frames), starts it again on
 // the same file and checks what survived: the store opens as it is (nothing moved aside), every value
-// written at least one whole frame before the kill is there, and no value is one that was never written.
+// written at least one whole frame before the kill is there, every key a `saved` event announced before
+// the kill is there with its value or a later one, and no value is one that was never written.
 //
 // HAULAGE_CRASH_TRIALS=N sets the number of kills (default 20); HAULAGE_CRASH_SEED=S the seed of the
 // scenarios and kill moments (default 1). A failure prints both and keeps its folder.
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 #include <sstream>
@@ -157,9 +159,18 @@ class ScenarioMaker {
     Scenario scenario_;
 };
 
+// A `saved` event: the keys a frame's commit put into the file.
+struct SavedEvent {
+    long long ofFrame;
+    std::vector<std::string> keys;
+    // How many of the run's writes were printed before it.
+    size_t writesBefore;
+};
+
 // What a killed run printed.
 struct KilledRun {
     std::vector<StoreWrite> writes;
+    std::vector<SavedEvent> saved;
     // The last frame the output mentions: the kill came during it or later.
     long long lastFrame = -1;
     // The run ended by itself (end of the scenario, or a line it refused), so it flushed everything.
@@ -173,6 +184,11 @@ void ReadEvents(const std::vector<std::string>& lines, KilledRun& run) {
         const JsonNode* frame = node->Find("frame");
         if (frame) run.lastFrame = std::max(run.lastFrame, frame->Integer());
         const JsonNode* ev = node->Find("ev");
+        if (ev && ev->Text() == "saved") {
+            SavedEvent saved{node->Find("of_frame")->Integer(), {}, run.writes.size()};
+            for (const auto& key : node->Find("keys")->items) saved.keys.push_back(key.Text());
+            run.saved.push_back(std::move(saved));
+        }
         if (!ev || ev->Text() != "store") continue;
         run.writes.push_back(
             {frame ? frame->Integer() : 0, node->Find("key")->Text(), node->Find("value")->raw});
@@ -319,6 +335,35 @@ std::string CheckSurvivors(const StoreMap& before, const KilledRun& run, const S
            Describe(owedState, found);
 }
 
+// Every key a `saved` event announced is in the file with the value it had then, or a later one. The
+// value it had is the last one written before the frame that committed it, or one written in that frame
+// (writes between frames carry the number of the frame before them).
+std::string CheckAnnounced(const KilledRun& run, const StoreMap& found) {
+    std::string problems;
+    for (const SavedEvent& saved : run.saved) {
+        for (const std::string& key : saved.keys) {
+            std::optional<size_t> from;
+            for (size_t i = 0; i < saved.writesBefore; ++i) {
+                if (run.writes[i].key != key) continue;
+                if (run.writes[i].frame <= saved.ofFrame - 1 || !from) from = i;
+            }
+            if (!from) {
+                problems += "  " + key + ": announced as saved by frame " + std::to_string(saved.ofFrame) +
+                            " but never written before\n";
+                continue;
+            }
+            bool present = false;
+            for (size_t i = *from; i < run.writes.size() && !present; ++i)
+                present =
+                    run.writes[i].key == key && found.count(key) && found.at(key) == run.writes[i].value;
+            if (!present)
+                problems += "  " + key + ": announced as saved by frame " + std::to_string(saved.ofFrame) +
+                            ", but the file holds " + (found.count(key) ? found.at(key) : "nothing") + "\n";
+        }
+    }
+    return problems.empty() ? "" : "keys announced as saved are not in the file:\n" + problems;
+}
+
 int FromEnvironment(const char* name, int fallback) {
     const char* text = std::getenv(name);
     return text && *text ? std::atoi(text) : fallback;
@@ -331,6 +376,7 @@ TEST(CrashSafety, AKilledGameLosesNothingWrittenAFrameBeforeTheKillAndInventsNot
     const fs::path root =
         fs::temp_directory_path() / ("haulage-crash-" + Hex(rng()) + "-" + std::to_string(getpid()));
     int losses = 0, killed = 0;
+    size_t announced = 0;
     long long nextProbe = 1;
     StoreMap before;
     std::set<std::string> movedAside;
@@ -347,7 +393,8 @@ TEST(CrashSafety, AKilledGameLosesNothingWrittenAFrameBeforeTheKillAndInventsNot
         const KilledRun run = PlayAndKill(dir, scenario, fresh, rng);
         killed += run.endedByItself ? 0 : 1;
         Restart restart = StartAgain(dir, movedAside);
-        std::string verdict = CheckSurvivors(before, run, restart.store);
+        std::string verdict = CheckSurvivors(before, run, restart.store) + CheckAnnounced(run, restart.store);
+        announced += run.saved.size();
         for (const auto& problem : restart.problems) verdict += problem + "\n";
         if (!verdict.empty()) {
             ++losses;
@@ -361,7 +408,8 @@ TEST(CrashSafety, AKilledGameLosesNothingWrittenAFrameBeforeTheKillAndInventsNot
         before = restart.store;
     }
     std::cout << "crash safety: " << trials << " trials, " << killed << " killed while running, " << losses
-              << " with a loss\n";
+              << " with a loss, " << announced << " saved events checked\n";
+    EXPECT_GT(announced, 0u) << "the runs announced nothing as saved";
     if (losses == 0) fs::remove_all(root);
 }
 

@@ -38,6 +38,11 @@ int ScenarioRunner::Run(std::istream& in, std::ostream& err) {
             return 2;
         }
     }
+    // A read that failed is not the end of the scenario.
+    if (in.bad()) {
+        err << "the scenario could not be read to its end\n";
+        return 2;
+    }
     return 0;
 }
 

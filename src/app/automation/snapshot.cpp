@@ -10,6 +10,7 @@
 #include "platform/scene/audio.h"
 #include "platform/scene/render.h"
 #include "platform/scene/ui.h"
+#include "platform/scene/visual.h"
 #include "progress/run_state.h"
 
 namespace hg {
@@ -76,6 +77,23 @@ void WriteRoutines(Json& j, const Engine& engine) {
 constexpr std::array<std::string_view, 6> kInspected = {"Button", "Text",        "Image",
                                                         "Slider", "BoxCollider", "Light"};
 
+// The object's own drawing switch: a terrain tile's is what the terrain switch turns off; a shape has
+// no switch of its own and draws while the object is active.
+void WriteRenderer(Json& j, const GameObject& object) {
+    if (const Terrain* terrain = object.GetComponent<Terrain>())
+        j.Key("Renderer").Begin().Field("enabled", terrain->drawHeightmap).End();
+    else if (object.GetComponent<Visual>())
+        j.Key("Renderer").Begin().Field("enabled", true).End();
+}
+
+void WriteLine(Json& j, const GameObject& object) {
+    const Line* line = object.GetComponent<Line>();
+    if (!line) return;
+    j.Key("Line").Begin().Key("points").BeginArray();
+    for (const Vec3& p : line->points()) j.BeginArray().Value(p.x).Value(p.y).Value(p.z).EndArray();
+    j.EndArray().End();
+}
+
 void WriteComponents(Json& j, const GameObject& object) {
     j.Key("components").Begin();
     for (std::string_view type : kInspected) {
@@ -86,6 +104,8 @@ void WriteComponents(Json& j, const GameObject& object) {
             break;  // the first of each kind
         }
     }
+    WriteRenderer(j, object);
+    WriteLine(j, object);
     j.End();
 }
 

@@ -353,6 +353,7 @@ void Engine::RunFrame() {
     gRoutineClock = {gameTime_, realTime_, frame_};
     backKeyDown_ = std::exchange(backKeyPending_, false);
 
+    if (announceSaves_) AnnounceSaved();
     ApplySceneChange();
     ForEachSubsystem([](Subsystem& s) { s.OnFrameBegin(); });
     RunStarts();
@@ -366,6 +367,11 @@ void Engine::RunFrame() {
     CollectGarbage();
     store_->CommitFrame();
     store_->WaitForPreviousFrame();
+}
+
+void Engine::AnnounceSaved() {
+    std::vector<std::string> keys = store_->WaitForLastFrameSaved();
+    if (!keys.empty()) Emit("saved", EventFields().Add("keys", keys).Add("of_frame", frame_ - 1));
 }
 
 void Engine::RunStarts() {

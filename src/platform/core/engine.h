@@ -127,6 +127,9 @@ class Engine {
     // --- services
     ProgressStore& store() { return *store_; }
     void SetStore(std::unique_ptr<ProgressStore> store);
+    // With it on, every frame starts by waiting until the last frame's changes are in the store file and
+    // says which keys reached it (the `saved` event), so that a run's output tells what is durable.
+    void AnnounceSaves(bool on) { announceSaves_ = on; }
     void AddEventSink(EventSink* sink);
     void RemoveEventSink(EventSink* sink);
     void Emit(std::string_view ev, const EventFields& fields = {});
@@ -170,6 +173,7 @@ class Engine {
     void BuildScreen(const std::string& name);
     void AwakeObject(GameObject& obj);
     void AwakeTree(GameObject& root);
+    void AnnounceSaved();
     void RunStarts();
     void RunFixedSteps();
     void RunUpdates();
@@ -190,6 +194,7 @@ class Engine {
 
     EngineOptions options_;
     std::unique_ptr<ProgressStore> store_;
+    bool announceSaves_ = false;
     std::map<std::string, ScreenBuilder, std::less<>> screens_;
     std::string sceneName_;
     std::string pendingScene_;

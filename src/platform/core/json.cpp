@@ -33,6 +33,12 @@ Json& Json::Key(std::string_view key) {
     return *this;
 }
 
+Json& Json::Value(const std::vector<std::string>& texts) {
+    BeginArray();
+    for (const std::string& text : texts) Value(text);
+    return EndArray();
+}
+
 Json& Json::Value(std::string_view text) {
     Separate();
     out_ += '"';

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace hg {
 
@@ -23,6 +24,8 @@ class Json {
     // Doubles are rounded to microseconds and printed in their shortest form.
     Json& Value(double d);
     Json& Value(float f);
+    // An array of texts.
+    Json& Value(const std::vector<std::string>& texts);
     Json& Null();
     // Inserts already-formed JSON text as a value.
     Json& Raw(std::string_view json);

@@ -47,6 +47,7 @@ bool FrontEnd::Open(const FrontEndOptions& options, std::string& error, std::str
     if (!m.scene.Init(error) || !m.ui.Init(error)) return false;
     if (options.sound) m.OpenSound(warning);
     if (options.presentAds) m.cards = std::make_unique<AdCards>(m.engine, SimulatedAdsFor(m.engine));
+    m.notices = std::make_unique<StoreNotices>(m.engine.store());
     if (options.input) m.OpenControllers();
     // Links open in the player's browser.
     if (options.input && options.openLinks)
@@ -73,6 +74,10 @@ void FrontEnd::Impl::OpenSound(std::string* warning) {
 
 bool FrontEnd::audioDeviceFound() const {
     return !impl_->audioDeviceMissing;
+}
+
+bool FrontEnd::NoticeUp() const {
+    return impl_->notices && impl_->notices->Current().has_value();
 }
 
 int FrontEnd::drawCalls() const {
@@ -173,6 +178,8 @@ void FrontEnd::Draw(bool present) {
     m.ui.Banners(m.VisibleBanners(mapping));
     if (m.cards)
         if (auto card = m.cards->Current(m.engine.realTime())) m.ui.AdCard(*card);
+    if (m.notices)
+        if (auto notice = m.notices->Current()) m.ui.Notice(*notice);
     m.ui.Flush();
     if (present && !m.options.window.hidden) {
         m.target.Present(mapping.width, mapping.height);

@@ -106,6 +106,9 @@ class FrontEnd {
     // False when the named audio device was not there (the default one plays, if any).
     bool audioDeviceFound() const;
 
+    // Whether a notice about the progress store is up, waiting for the player to dismiss it.
+    bool NoticeUp() const;
+
     // Draw calls of the last 3D pass.
     int drawCalls() const;
 

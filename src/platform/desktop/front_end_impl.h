@@ -15,6 +15,7 @@
 #include "platform/desktop/render/scene_renderer.h"
 #include "platform/desktop/ui/ad_cards.h"
 #include "platform/desktop/ui/font.h"
+#include "platform/desktop/ui/store_notices.h"
 #include "platform/desktop/ui/ui_renderer.h"
 #include "platform/desktop/window.h"
 #include "platform/physics/vehicle.h"
@@ -69,6 +70,7 @@ struct FrontEnd::Impl {
     bool mixerInstalled = false;
     bool audioDeviceMissing = false;
     std::unique_ptr<AdCards> cards;
+    std::unique_ptr<StoreNotices> notices;
 
     PointerRouter router;
     TouchControls touch;

@@ -231,11 +231,13 @@ Vec2 FrontEnd::Impl::FingerPixels(float x, float y) const {
     return {x * static_cast<float>(m.width), y * static_cast<float>(m.height)};
 }
 
-// --- the pointer: an advertisement card first, then the interface, then the driving controls
+// --- the pointer: a store notice first, an advertisement card next, then the interface, then the driving
+// controls
 
 void FrontEnd::Impl::PointerDown(int64_t id, Vec2 pixels) {
     CanvasMapping m = Mapping();
     Vec2 p = m.ToCanvas(pixels);
+    if (notices && notices->Tap(p)) return;
     if (cards && cards->Tap(p, engine.realTime())) return;
     std::vector<UiElement> elements = CollectInterface(engine);
     const UiElement* hit = HitTest(elements, p);
@@ -279,6 +281,7 @@ void FrontEnd::Impl::ReleaseAll() {
 
 // Esc is the device's back key on the menu and pause (or resume) in a level.
 void FrontEnd::Impl::OnBack() {
+    if (notices && notices->Back()) return;
     if (cards && cards->Current(engine.realTime())) {
         cards->Back(engine.realTime());
         return;

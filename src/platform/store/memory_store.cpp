@@ -38,6 +38,31 @@ bool MemoryStore::SetString(std::string_view key, std::string_view value) {
     return true;
 }
 
+bool MemoryStore::Tell(StoreNotice notice) {
+    for (const StoreNotice& told : notices_)
+        if (told.what == notice.what) return false;
+    notices_.push_back(std::move(notice));
+    return true;
+}
+
+const char* StoreProblemName(StoreProblem problem) {
+    switch (problem) {
+        case StoreProblem::ReadOnly:
+            return "read_only";
+        case StoreProblem::Full:
+            return "full";
+        case StoreProblem::InUse:
+            return "in_use";
+        case StoreProblem::Damaged:
+            return "damaged";
+        case StoreProblem::Unreadable:
+            return "unreadable";
+        case StoreProblem::MemoryOnly:
+            return "memory_only";
+    }
+    return "memory_only";
+}
+
 bool MemoryStore::HasKey(std::string_view key) const {
     return values_.find(key) != values_.end();
 }

@@ -2,348 +2,305 @@
 
 #include <sqlite3.h>
 
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <limits>
-#include <map>
 #include <utility>
 
+#include "platform/store/store_database.h"
 #include "platform/store/store_writer.h"
 
 namespace hg {
 
 namespace {
 
-constexpr int64_t kSchemaVersion = 1;
-// The value column keeps what it is given, an integer or a text, so its type travels with it.
-constexpr const char* kCreateSchema =
-    "BEGIN IMMEDIATE;"
-    "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, value ANY NOT NULL) STRICT, WITHOUT ROWID;"
-    "PRAGMA user_version = 1;"
-    "COMMIT;";
+// What the player is told, in plain words.
+constexpr const char* kReadOnlyText =
+    "Your progress file cannot be written. You can play on: new progress is kept while the game runs "
+    "and saved as soon as the file can be written again.";
+constexpr const char* kFullText =
+    "The disk is full, so your progress cannot be saved right now. You can play on: new progress is kept "
+    "while the game runs and saved as soon as there is room again.";
+constexpr const char* kInUseText = "Haulage is already running with this progress file";
+constexpr const char* kUnreadableText =
+    "Your progress file cannot be read, so this game starts without it and saves nothing. The file is "
+    "left as it is.";
+constexpr const char* kMemoryOnlyText =
+    "Your progress cannot be saved on this computer: it is kept only while the game runs.";
 
-using Values = std::map<std::string, StoreValue, std::less<>>;
-
-// What opening the file found out about it.
-enum class Verdict { Ready, NotAStore, CannotUse };
-
-struct Database {
-    Verdict verdict = Verdict::CannotUse;
-    std::string reason;
-    sqlite3* db = nullptr;  // open (and owned by the receiver) when Ready
-    Values values;
-    std::vector<std::string> skippedKeys;
-};
-
-struct DatabaseCloser {
-    void operator()(sqlite3* db) const { sqlite3_close(db); }
-};
-using DatabaseHandle = std::unique_ptr<sqlite3, DatabaseCloser>;
-
-struct StatementCloser {
-    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-};
-using StatementHandle = std::unique_ptr<sqlite3_stmt, StatementCloser>;
-
-// Failures that say nothing about the file's contents: the file is kept and left alone.
-Verdict ReadFailure(int result) {
-    switch (result & 0xff) {
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED:
-        case SQLITE_NOMEM:
-        case SQLITE_CANTOPEN:
-        case SQLITE_PERM:
-        case SQLITE_AUTH:
-        case SQLITE_READONLY:
-        case SQLITE_FULL:
-            return Verdict::CannotUse;
-        default:
-            return Verdict::NotAStore;
-    }
+std::string FileName(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-Database Fail(Database& database, Verdict verdict, std::string reason) {
-    database.verdict = verdict;
-    database.reason = std::move(reason);
-    return std::move(database);
+std::string DamagedText(const std::string& aside) {
+    return "Your progress file was damaged and could not be read. It was kept as " + FileName(aside) +
+           ", and the game starts with new progress.";
 }
 
-// Runs `sql` and reads the first column of its first row into `text` (empty when there is no row).
-bool QueryText(sqlite3* db, const char* sql, std::string& text, int& result) {
-    sqlite3_stmt* raw = nullptr;
-    result = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
-    StatementHandle statement(raw);
-    if (result != SQLITE_OK) return false;
-    result = sqlite3_step(raw);
-    if (result == SQLITE_ROW) {
-        const auto* column = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
-        text.assign(column ? column : "", static_cast<size_t>(sqlite3_column_bytes(raw, 0)));
-        return true;
-    }
-    text.clear();
-    return result == SQLITE_DONE;
-}
-
-bool QueryInt(sqlite3* db, const char* sql, int64_t& number, int& result) {
-    sqlite3_stmt* raw = nullptr;
-    result = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
-    StatementHandle statement(raw);
-    if (result != SQLITE_OK) return false;
-    result = sqlite3_step(raw);
-    if (result != SQLITE_ROW) return false;
-    number = sqlite3_column_int64(raw, 0);
-    return true;
-}
-
-bool Execute(sqlite3* db, const char* sql, int& result) {
-    result = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
-    return result == SQLITE_OK;
-}
-
-void ReadRow(sqlite3_stmt* row, Database& database) {
-    const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
-    std::string key(keyText ? keyText : "", static_cast<size_t>(sqlite3_column_bytes(row, 0)));
-    if (sqlite3_column_type(row, 1) == SQLITE_TEXT) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 1));
-        std::string value(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(row, 1)));
-        database.values.emplace(std::move(key), std::move(value));
-        return;
-    }
-    const int64_t number = sqlite3_column_int64(row, 1);
-    const bool fits =
-        number >= std::numeric_limits<int32_t>::min() && number <= std::numeric_limits<int32_t>::max();
-    if (sqlite3_column_type(row, 1) == SQLITE_INTEGER && fits) {
-        database.values.emplace(std::move(key), static_cast<int32_t>(number));
-        return;
-    }
-    database.skippedKeys.push_back(std::move(key));
-}
-
-bool LoadValues(sqlite3* db, Database& database, int& result) {
-    sqlite3_stmt* raw = nullptr;
-    result = sqlite3_prepare_v2(db, "SELECT key, value FROM kv", -1, &raw, nullptr);
-    StatementHandle statement(raw);
-    if (result != SQLITE_OK) return false;
-    while ((result = sqlite3_step(raw)) == SQLITE_ROW) ReadRow(raw, database);
-    return result == SQLITE_DONE;
-}
-
-// Commits append to a log and need no disk sync; the sync comes with each checkpoint.
-bool UseWriteAheadLog(sqlite3* db, int& result) {
-    std::string mode;
-    if (!QueryText(db, "PRAGMA journal_mode = WAL", mode, result)) return false;
-    const char* synchronous = mode == "wal" ? "PRAGMA synchronous = NORMAL" : "PRAGMA synchronous = FULL";
-    return Execute(db, synchronous, result) && Execute(db, "PRAGMA journal_size_limit = 1048576", result);
-}
-
-uintmax_t SizeOf(const std::string& path) {
-    std::error_code error;
-    const uintmax_t size = std::filesystem::file_size(path, error);
-    return error ? 0 : size;
-}
-
-// What is wrong with the file before SQLite sees it, which would replay or drop a log lying next to it.
-std::string FileProblem(const std::string& path) {
-    if (SizeOf(path) == 0) {
-        // A crash while the store was being created leaves its rollback journal, which SQLite rolls back
-        // to the empty file; a write-ahead log, though, is only ever written next to a store with content.
-        return SizeOf(path + "-wal") > 0 ? "empty, with a log left next to it" : "";
-    }
-    static constexpr char kMagic[] = "SQLite format 3";
-    char header[sizeof kMagic] = {};
-    std::ifstream(path, std::ios::binary).read(header, sizeof header);
-    if (std::memcmp(header, kMagic, sizeof kMagic) != 0) return "not an SQLite database";
-    return "";
-}
-
-// Checks that the file at `path` is a store of ours (an empty file becomes one) and loads it.
-Database OpenDatabase(const std::string& path) {
-    Database database;
-    if (std::string problem = FileProblem(path); !problem.empty())
-        return Fail(database, Verdict::NotAStore, std::move(problem));
-    sqlite3* raw = nullptr;
-    int result = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-    DatabaseHandle db(raw);
-    if (result != SQLITE_OK)
-        return Fail(database, Verdict::CannotUse, raw ? sqlite3_errmsg(raw) : "out of memory");
-    sqlite3_extended_result_codes(raw, 1);
-    sqlite3_busy_timeout(raw, 2000);
-    // Until the file has proved to be ours, closing must not fold its log into it.
-    sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-
-    int64_t version = 0;
-    int64_t objects = 0;
-    if (!QueryInt(raw, "PRAGMA user_version", version, result) ||
-        !QueryInt(raw, "SELECT count(*) FROM sqlite_schema", objects, result))
-        return Fail(database, ReadFailure(result), sqlite3_errmsg(raw));
-    const bool isNew = version == 0 && objects == 0;
-    if (!isNew && version != kSchemaVersion)
-        return Fail(database, Verdict::NotAStore,
-                    "schema version " + std::to_string(version) + " where " + std::to_string(kSchemaVersion) +
-                        " was expected");
-    // A file format newer than this SQLite writes opens read-only: what it holds goes on in a new file.
-    if (sqlite3_db_readonly(raw, "main") == 1) {
-        std::string check;
-        if (!isNew && QueryText(raw, "PRAGMA integrity_check", check, result) && check == "ok" &&
-            !LoadValues(raw, database, result))
-            database.values.clear();
-        return Fail(database, Verdict::NotAStore, "written in a format this game can read but not write");
-    }
-    // A damaged file can look empty: its refusal says which it is.
-    if (isNew && !Execute(raw, kCreateSchema, result))
-        return Fail(database, ReadFailure(result), std::string("cannot write it: ") + sqlite3_errmsg(raw));
-    // The log is switched on before the check: after an integrity check, SQLite refuses every later
-    // checkpoint of a connection that then changes its journal mode (a store left by a crash during its
-    // creation is still in rollback mode).
-    if (!UseWriteAheadLog(raw, result))
-        return Fail(database, ReadFailure(result), std::string("cannot write it: ") + sqlite3_errmsg(raw));
-    // Also a new store: a damaged file can look empty. The full check, as the quick one misses rows out
-    // of key order, which then take other keys' writes.
-    std::string check;
-    if (!QueryText(raw, "PRAGMA integrity_check", check, result))
-        return Fail(database, ReadFailure(result), sqlite3_errmsg(raw));
-    if (check != "ok") return Fail(database, Verdict::NotAStore, "damaged: " + check);
-    if (!isNew && !LoadValues(raw, database, result))
-        return Fail(database, ReadFailure(result), sqlite3_errmsg(raw));
-    sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-    database.verdict = Verdict::Ready;
-    database.db = db.release();
-    return database;
-}
-
-std::nullptr_t RunFromMemory(const StoreLogger& log, const std::string& problem) {
-    log(true, problem + "; this run keeps its progress in memory only");
-    return nullptr;
+// The outcome of an open that leaves the file alone: a store in memory that says why.
+std::unique_ptr<ProgressStore> InMemory(const StoreLogger& log, StoreProblem why, const char* text,
+                                        const std::string& detail) {
+    // A second copy does not run at all.
+    const std::string line =
+        detail + (why == StoreProblem::InUse ? "; this copy does not start"
+                                             : "; this run keeps its progress in memory only");
+    log(true, line);
+    auto store = std::make_unique<MemoryStore>();
+    store->Tell({why, text, line});
+    return store;
 }
 
 }  // namespace
 
-SqliteStore::SqliteStore(std::string path, StoreLogger log, StoreFileLock lock,
-                         std::unique_ptr<StoreWriter> writer)
-    : path_(std::move(path)), log_(std::move(log)), lock_(std::move(lock)), writer_(std::move(writer)) {}
+SqliteStore::SqliteStore(std::string path, StoreLogger log, StoreFileLock lock)
+    : path_(std::move(path)), log_(std::move(log)), lock_(std::move(lock)) {}
 
 SqliteStore::~SqliteStore() {
     Flush();
 }
 
 std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path, const StoreLogger& log) {
+    std::unique_ptr<ProgressStore> store = OpenFile(path, log);
+    if (auto* file = dynamic_cast<SqliteStore*>(store.get())) {
+        store.release();
+        return std::unique_ptr<SqliteStore>(file);
+    }
+    return nullptr;
+}
+
+namespace {
+
+// The lock's refusals: every one leaves the file alone. Null when the file is held.
+std::unique_ptr<ProgressStore> Refusal(StoreFileLock::Result held, const StoreLogger& say,
+                                       const std::string& name, const std::string& error) {
+    switch (held) {
+        case StoreFileLock::Result::TakenByOther:
+            // Its file belongs to the other copy, which may still write to it.
+            return InMemory(say, StoreProblem::InUse, kInUseText,
+                            name + " is in use by another running copy of the game");
+        case StoreFileLock::Result::Unreadable:
+            return InMemory(say, StoreProblem::Unreadable, kUnreadableText,
+                            name + " cannot be read (" + error + ")");
+        case StoreFileLock::Result::CannotOpen:
+            return InMemory(say, StoreProblem::MemoryOnly, kMemoryOnlyText,
+                            name + " cannot be created (" + error + ")");
+        case StoreFileLock::Result::Held:
+        case StoreFileLock::Result::HeldReadOnly:
+            break;
+    }
+    return nullptr;
+}
+
+// What the file is: opened for writing when it may be written; else, or when that fails for a reason that
+// says nothing of its contents, read as it is without touching it.
+Database OpenOrRead(const std::string& path, bool writable) {
+    Database database = writable ? OpenDatabase(path) : Database{};
+    if (!writable) database.reason = "the file may only be read";
+    if (database.verdict == Verdict::ReadOnly)
+        database.reason = "written in a format this game can read but not write";
+    if (database.verdict != Verdict::CannotUse) return database;
+    Database read = ReadDatabase(path);
+    read.noRoom = database.noRoom;
+    read.reason = read.verdict == Verdict::ReadOnly ? database.reason : database.reason + "; " + read.reason;
+    return read;
+}
+
+}  // namespace
+
+std::unique_ptr<ProgressStore> SqliteStore::OpenFile(const std::string& path, const StoreLogger& log) {
     const StoreLogger say = log ? log : StoreLogger([](bool, const std::string&) {});
     const std::string name = "progress store " + path;
     std::string error;
     if (!MakeParentFolders(path, error))
-        return RunFromMemory(say, name + " cannot be created (" + error + ")");
+        return InMemory(say, StoreProblem::MemoryOnly, kMemoryOnlyText,
+                        name + " cannot be created (" + error + ")");
 
     StoreFileLock lock;
-    bool startedAfresh = false;
-    // The values of a file that could be read but not kept, for the new file that replaces it.
-    Values carried;
+    std::string movedTo;
     for (;;) {
-        Database database;
-        switch (lock.Acquire(path, error)) {
-            case StoreFileLock::Result::TakenByOther:
-                // Its file belongs to the other copy, which may still write to it: it is left alone.
-                return RunFromMemory(say, name + " is in use by another running copy of the game");
-            case StoreFileLock::Result::CannotWrite:
-                return RunFromMemory(say, name + " cannot be written (" + error + ")");
-            case StoreFileLock::Result::Unreadable:
-                break;
-            case StoreFileLock::Result::Held:
-                database = OpenDatabase(path);
-                if (database.verdict == Verdict::CannotUse)
-                    return RunFromMemory(say, name + " cannot be used (" + database.reason + ")");
-                if (database.verdict == Verdict::Ready) {
-                    for (const auto& key : database.skippedKeys)
-                        say(true, name + ": the value of key \"" + key +
-                                      "\" is neither a 32-bit integer nor a text and is ignored");
-                    auto writer = StoreWriter::Start(database.db, path, lock.FoundEmpty(), error);
-                    if (!writer) return RunFromMemory(say, name + " cannot be used (" + error + ")");
-                    say(false, name + ": " + std::to_string(database.values.size()) + " values loaded");
-                    std::unique_ptr<SqliteStore> store(
-                        new SqliteStore(path, say, std::move(lock), std::move(writer)));
-                    store->values_ = std::move(database.values);
-                    for (const auto& [key, value] : carried) store->Set(key, value);
-                    return store;
-                }
-                error = database.reason;
-                carried = std::move(database.values);
-                break;
-        }
-        if (startedAfresh) return RunFromMemory(say, name + " is not usable even when new (" + error + ")");
-        // A file that is not a store is kept next to itself for whoever wants to look at it.
+        const StoreFileLock::Result held = lock.Acquire(path, error);
+        if (auto refused = Refusal(held, say, name, error)) return refused;
+        Database database = OpenOrRead(path, held == StoreFileLock::Result::Held);
+        if (database.verdict == Verdict::CannotUse)
+            return InMemory(say, StoreProblem::Unreadable, kUnreadableText,
+                            name + " cannot be read (" + database.reason + ")");
+        if (database.verdict == Verdict::NotOurs)
+            return InMemory(
+                say, StoreProblem::Unreadable, kUnreadableText,
+                name + " is not a store of this game (" + database.reason + ") and is left alone");
+        if (database.verdict != Verdict::Damaged)
+            return Start(path, say, std::move(lock), std::move(database), movedTo);
+        if (!movedTo.empty())
+            return InMemory(say, StoreProblem::Damaged, kMemoryOnlyText,
+                            name + " is not usable even when new (" + database.reason + ")");
+        // A damaged file is kept next to itself for whoever wants to look at it.
         std::string moveError;
-        const std::string aside = MoveAside(path, moveError);
-        if (aside.empty())
-            return RunFromMemory(say, name + " is not a readable store (" + error +
-                                          ") and cannot be moved aside (" + moveError + ")");
-        if (carried.empty())
-            say(true, name + " is not a readable store (" + error + "); moved it to " + aside +
-                          " and started an empty store");
-        else
-            say(true, name + " cannot be kept (" + error + "); moved it to " + aside +
-                          " and started a new store with its " + std::to_string(carried.size()) + " values");
-        startedAfresh = true;
+        movedTo = MoveAside(path, moveError);
+        if (movedTo.empty())
+            return InMemory(say, StoreProblem::Damaged, kUnreadableText,
+                            name + " is not a readable store (" + database.reason +
+                                ") and cannot be moved aside (" + moveError + ")");
+        say(true, name + " is not a readable store (" + database.reason + "); moved it to " + movedTo +
+                      " and started an empty store");
     }
 }
 
-void SqliteStore::Set(std::string_view key, const StoreValue& value) {
-    if (const auto* number = std::get_if<int32_t>(&value))
-        SetInt(key, *number);
-    else
-        SetString(key, std::get<std::string>(value));
+std::unique_ptr<ProgressStore> SqliteStore::Start(const std::string& path, const StoreLogger& say,
+                                                  StoreFileLock lock, Database database,
+                                                  const std::string& movedTo) {
+    const std::string name = "progress store " + path;
+    std::unique_ptr<SqliteStore> store(new SqliteStore(path, say, std::move(lock)));
+    if (!movedTo.empty())
+        store->Tell(
+            {StoreProblem::Damaged, DamagedText(movedTo), name + " was damaged; moved it to " + movedTo});
+    for (const auto& key : database.skippedKeys)
+        say(true, name + ": the value of key \"" + key +
+                      "\" is neither a 32-bit integer nor a text and is ignored");
+    store->values_ = std::move(database.values);
+    if (database.verdict == Verdict::Ready) {
+        std::string error;
+        store->writer_ = StoreWriter::Start(database.db, path, store->lock_.FoundEmpty(), error);
+        if (store->writer_) {
+            say(false, name + ": " + std::to_string(store->values_.size()) + " values loaded");
+            return store;
+        }
+        database.reason = error;
+    }
+    say(false, name + ": " + std::to_string(store->values_.size()) + " values read");
+    store->StartWaiting(database.noRoom ? StoreProblem::Full : StoreProblem::ReadOnly,
+                        name + " cannot be written (" + database.reason + ")");
+    return store;
 }
 
 bool SqliteStore::SetInt(std::string_view key, int32_t value) {
     if (!MemoryStore::SetInt(key, value)) return false;
-    Queue(key, value);
+    changed_.emplace(key);
     return true;
 }
 
 bool SqliteStore::SetString(std::string_view key, std::string_view value) {
     if (!MemoryStore::SetString(key, value)) return false;
-    Queue(key, std::string(value));
+    changed_.emplace(key);
     return true;
 }
 
-void SqliteStore::Queue(std::string_view key, StoreValue value) {
-    if (writing_) pending_.push_back(StoreChange{std::string(key), std::move(value)});
+// The changed keys with their values as they are now: a key written twice in a frame goes once.
+std::vector<StoreChange> SqliteStore::TakeChanges() {
+    std::vector<StoreChange> changes;
+    changes.reserve(changed_.size());
+    for (const std::string& key : changed_) changes.push_back({key, values_.find(key)->second});
+    changed_.clear();
+    return changes;
+}
+
+void SqliteStore::Submit() {
+    if (changed_.empty()) return;
+    std::vector<std::string> keys(changed_.begin(), changed_.end());
+    std::vector<StoreChange> changes = TakeChanges();
+    frameTicket_ = writer_->Submit(changes);
+    inFlight_.push_back({frameTicket_, std::move(keys)});
 }
 
 void SqliteStore::CommitFrame() {
     previousFrameTicket_ = frameTicket_;
-    if (WriterFailed() || pending_.empty()) return;
-    frameTicket_ = writer_->Submit(pending_);
+    CheckWriter();
+    if (!writer_ && ++framesWaiting_ >= kRetryFrames) TryToWriteAgain();
+    if (writer_) Submit();
 }
 
 void SqliteStore::WaitForPreviousFrame() {
-    if (WriterFailed()) return;
+    CheckWriter();
+    if (!writer_) return;
     writer_->WaitFor(previousFrameTicket_);
+    CheckWriter();
+    CollectSaved();
+}
+
+std::vector<std::string> SqliteStore::WaitForLastFrameSaved() {
+    if (writer_) writer_->WaitFor(frameTicket_);
+    CheckWriter();
+    CollectSaved();
+    std::vector<std::string> keys(saved_.begin(), saved_.end());
+    saved_.clear();
+    return keys;
 }
 
 void SqliteStore::Flush() {
-    if (WriterFailed()) return;
-    if (!pending_.empty()) writer_->Submit(pending_);
-    writer_->Flush();
-    WriterFailed();
+    CheckWriter();
+    // The game is closing: one more try for what waits.
+    if (!writer_ && !changed_.empty()) TryToWriteAgain();
+    if (writer_) {
+        Submit();
+        writer_->Flush();
+        CheckWriter();
+        CollectSaved();
+    }
+    if (!writer_ && !changed_.empty()) {
+        log_(true, "progress store " + path_ + ": " + std::to_string(changed_.size()) +
+                       " changed values could not be written and are lost when the game closes");
+        changed_.clear();
+    }
+}
+
+void SqliteStore::CollectSaved() {
+    const uint64_t committed = writer_ ? writer_->CommittedTicket() : 0;
+    while (!inFlight_.empty() && inFlight_.front().ticket <= committed) {
+        saved_.insert(inFlight_.front().keys.begin(), inFlight_.front().keys.end());
+        inFlight_.pop_front();
+        failedQuietly_ = false;
+    }
 }
 
 uint64_t SqliteStore::ValuesWritten() const {
-    return writer_->ValuesWritten();
+    return valuesWrittenBefore_ + (writer_ ? writer_->ValuesWritten() : 0);
 }
 
-bool SqliteStore::WriterFailed() {
-    if (!writing_) return true;
-    if (!writer_->Failed()) return false;
-    writing_ = false;
-    pending_.clear();
-    log_(true, "progress store " + path_ + " cannot be written (" + writer_->FailureText() +
-                   "); this run keeps its progress in memory only from now on");
+void SqliteStore::CheckWriter() {
+    if (!writer_ || !writer_->Failed()) return;
+    CollectSaved();
+    // What the writer had not put into the file goes back to the changes, with its values as they are.
+    for (const Batch& batch : inFlight_) changed_.insert(batch.keys.begin(), batch.keys.end());
+    inFlight_.clear();
+    const StoreProblem why = writer_->FailedForRoom() ? StoreProblem::Full : StoreProblem::ReadOnly;
+    const std::string detail =
+        "progress store " + path_ + " cannot be written (" + writer_->FailureText() + ")";
+    valuesWrittenBefore_ += writer_->ValuesWritten();
+    writer_.reset();
+    // A writer's hand-overs are numbered from one: the next writer starts the count again.
+    frameTicket_ = previousFrameTicket_ = 0;
+    StartWaiting(why, detail);
+}
+
+void SqliteStore::StartWaiting(StoreProblem why, const std::string& detail) {
+    framesWaiting_ = 0;
+    const std::string line = detail + "; changes are kept in memory and written when it can be written again";
+    // A retry that fails as the write before it did is no news.
+    if (!failedQuietly_) log_(true, line);
+    failedQuietly_ = true;
+    Tell({why, why == StoreProblem::Full ? kFullText : kReadOnlyText, line});
+}
+
+bool SqliteStore::TryToWriteAgain() {
+    framesWaiting_ = 0;
+    // A file put in its place meanwhile is not the one these values came from.
+    if (!lock_.StillNames(path_)) return false;
+    Database database = OpenDatabase(path_);
+    if (database.verdict != Verdict::Ready) return false;
+    std::string error;
+    writer_ = StoreWriter::Start(database.db, path_, lock_.FoundEmpty(), error);
+    if (!writer_) return false;
+    // The values in memory are the newer ones: those read now are not needed.
+    log_(false, "progress store " + path_ + " can be written again; " + std::to_string(changed_.size()) +
+                    " changed values go to it now");
     return true;
 }
 
+std::unique_ptr<ProgressStore> MemoryOnlyStore(const std::string& detail) {
+    auto store = std::make_unique<MemoryStore>();
+    store->Tell({StoreProblem::MemoryOnly, kMemoryOnlyText, detail});
+    return store;
+}
+
 std::unique_ptr<ProgressStore> OpenStoreFile(const std::string& path, StoreLogger log) {
-    if (auto store = SqliteStore::Open(path, log)) return store;
-    return std::make_unique<MemoryStore>();
+    return SqliteStore::OpenFile(path, log);
 }
 
 }  // namespace hg

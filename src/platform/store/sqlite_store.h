@@ -1,9 +1,12 @@
 #pragma once
 // The progress store kept in one SQLite file. Every value is loaded when the store opens and read from
 // memory; the changes of a frame go to a writer thread, which commits them as one transaction, so the
-// frame never waits for the disk.
+// frame never waits for the disk. While the file cannot be written (read-only, a full disk) the changes
+// wait in memory, and every few seconds the store tries to write them again.
 #include <cstdint>
+#include <deque>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +17,7 @@
 namespace hg {
 
 class StoreWriter;
+struct Database;
 
 // One value as it goes to the file.
 struct StoreChange {
@@ -23,8 +27,12 @@ struct StoreChange {
 
 class SqliteStore final : public MemoryStore {
   public:
-    // Opens the store at `path`, moving aside a file that is not a readable store. Null when this run
-    // has to keep its progress in memory (the reason went to `log`).
+    // Frames between two tries to write changes that wait in memory (five seconds at 60 frames a second).
+    static constexpr int kRetryFrames = 300;
+
+    // Opens the store at `path` as OpenStoreFile does: the file's store, or one in memory that says why.
+    static std::unique_ptr<ProgressStore> OpenFile(const std::string& path, const StoreLogger& log);
+    // The same, null when the file could not be used at all.
     static std::unique_ptr<SqliteStore> Open(const std::string& path, const StoreLogger& log);
 
     SqliteStore(const SqliteStore&) = delete;
@@ -36,27 +44,51 @@ class SqliteStore final : public MemoryStore {
     void CommitFrame() override;
     void WaitForPreviousFrame() override;
     void Flush() override;
+    std::vector<std::string> WaitForLastFrameSaved() override;
 
-    // How many values the writer has put into the file so far (diagnostics).
+    // Whether changes go to the file now (false while they wait in memory).
+    bool Writing() const { return writer_ != nullptr; }
+    // How many values the writers have put into the file so far (diagnostics).
     uint64_t ValuesWritten() const;
 
   private:
-    SqliteStore(std::string path, StoreLogger log, StoreFileLock lock, std::unique_ptr<StoreWriter> writer);
-    void Queue(std::string_view key, StoreValue value);
-    void Set(std::string_view key, const StoreValue& value);
-    // After the writer failed: says so once and keeps everything in memory from then on.
-    bool WriterFailed();
+    // A hand-over to the writer and the keys it carries.
+    struct Batch {
+        uint64_t ticket;
+        std::vector<std::string> keys;
+    };
+
+    SqliteStore(std::string path, StoreLogger log, StoreFileLock lock);
+    // The store on a file found to be ours: writing, or with its changes waiting when it cannot be written.
+    static std::unique_ptr<ProgressStore> Start(const std::string& path, const StoreLogger& say,
+                                                StoreFileLock lock, Database database,
+                                                const std::string& movedTo);
+    std::vector<StoreChange> TakeChanges();
+    void Submit();
+    // After the writer failed: what it had not written waits in memory, and the player is told.
+    void CheckWriter();
+    // Moves the hand-overs that are in the file to the saved keys.
+    void CollectSaved();
+    void StartWaiting(StoreProblem why, const std::string& detail);
+    // Opens the file for writing again; true when the waiting changes go to it from now on.
+    bool TryToWriteAgain();
 
     std::string path_;
     StoreLogger log_;
     // Declared before the writer so that the file stays locked until the writer has closed it.
     StoreFileLock lock_;
     std::unique_ptr<StoreWriter> writer_;
-    std::vector<StoreChange> pending_;
+    // Keys changed since the last hand-over (or, while waiting, since the last write that worked).
+    std::set<std::string, std::less<>> changed_;
+    std::deque<Batch> inFlight_;
+    std::set<std::string, std::less<>> saved_;
     // The writer's hand-over numbers: the latest one, and the latest as of the frame before.
     uint64_t frameTicket_ = 0;
     uint64_t previousFrameTicket_ = 0;
-    bool writing_ = true;
+    uint64_t valuesWrittenBefore_ = 0;
+    int framesWaiting_ = 0;
+    // Since the last failure nothing has reached the file.
+    bool failedQuietly_ = false;
 };
 
 }  // namespace hg

@@ -68,12 +68,12 @@ std::string SystemErrorText(int error) {
     return strerror_r(error, buffer, sizeof buffer);
 }
 
-std::string DefaultStorePath() {
+std::string PlayerStorePath() {
     // Relative values of XDG_DATA_HOME are to be ignored.
     if (const char* data = std::getenv("XDG_DATA_HOME"); data && data[0] == '/')
         return std::string(data) + "/haulage/progress.db";
-    std::string home = HomeFolder();
-    if (home.empty()) return "haulage/progress.db";
+    const std::string home = HomeFolder();
+    if (home.empty() || home[0] != '/') return {};
     return home + "/.local/share/haulage/progress.db";
 }
 
@@ -115,21 +115,31 @@ void StoreFileLock::Release() {
 
 StoreFileLock::Result StoreFileLock::Acquire(const std::string& path, std::string& error) {
     Release();
+    bool writable = true;
     int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0600);
     if (fd < 0) {
         const int failure = errno;
         error = SystemErrorText(failure);
-        const bool denied = failure == EACCES || failure == EPERM;
-        if (denied && Exists(path) && access(path.c_str(), R_OK) != 0) return Result::Unreadable;
-        return Result::CannotWrite;
+        if (failure != EACCES && failure != EPERM && failure != EROFS) return Result::CannotOpen;
+        // A file that may be read but not written is still the player's progress. Not blocking: a pipe
+        // in its place must not hold the game up.
+        writable = false;
+        fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        if (fd < 0) {
+            const int readFailure = errno;
+            if (readFailure == ENOENT) return Result::CannotOpen;
+            error = SystemErrorText(readFailure);
+            return Result::Unreadable;
+        }
     }
     struct stat st {};
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         error = "not a regular file";
         close(fd);
-        return Result::CannotWrite;
+        return Result::CannotOpen;
     }
-    // The lock belongs to this open file and goes when it is closed, also when the process dies.
+    // The lock belongs to this open file and goes when it is closed, also when the process dies. A
+    // file open for reading only can be locked as well.
     if (flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
         error = "locked by another process";
         close(fd);
@@ -137,7 +147,14 @@ StoreFileLock::Result StoreFileLock::Acquire(const std::string& path, std::strin
     }
     fd_ = fd;
     foundEmpty_ = st.st_size == 0;
-    return Result::Held;
+    return writable ? Result::Held : Result::HeldReadOnly;
+}
+
+bool StoreFileLock::StillNames(const std::string& path) const {
+    struct stat held {};
+    struct stat named {};
+    return fd_ >= 0 && fstat(fd_, &held) == 0 && stat(path.c_str(), &named) == 0 &&
+           held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }
 
 std::string MoveAside(const std::string& path, std::string& error) {

@@ -13,8 +13,9 @@ class StoreFileLock {
   public:
     enum class Result {
         Held,          // the file is ours until this object goes
+        HeldReadOnly,  // ours too, but it may only be read (a read-only file, folder or file system)
         TakenByOther,  // another running copy of the game holds it
-        CannotWrite,   // the file cannot be opened for writing (read-only, a folder, no space, ...)
+        CannotOpen,    // there is no file and none can be made, or the name is not a plain file
         Unreadable,    // the file exists but may not be read
     };
 
@@ -29,6 +30,8 @@ class StoreFileLock {
     Result Acquire(const std::string& path, std::string& error);
     // Whether Acquire found the file empty (new), so its folder entry still has to reach the disk.
     bool FoundEmpty() const { return foundEmpty_; }
+    // Whether `path` still names the file that is locked (it was not replaced meanwhile).
+    bool StillNames(const std::string& path) const;
 
   private:
     void Release();

@@ -1,7 +1,10 @@
 #include "platform/store/store_writer.h"
 
 #include <sqlite3.h>
+#include <sys/statvfs.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <utility>
 #include <variant>
@@ -21,6 +24,14 @@ using Clock = std::chrono::steady_clock;
 // woken: a burst of frames with changes then costs the main thread no system call.
 constexpr auto kLookOutPeriod = std::chrono::milliseconds(2);
 constexpr auto kLookOutSpell = std::chrono::seconds(1);
+
+// A write can fail as a plain I/O error when the disk ran full in the middle of it.
+bool NoRoomBeside(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, std::max<size_t>(slash, 1));
+    struct statvfs room {};
+    return statvfs(folder.c_str(), &room) == 0 && room.f_bavail == 0;
+}
 
 int Bytes(const std::string& text) {
     return static_cast<int>(text.size());
@@ -120,6 +131,11 @@ std::string StoreWriter::FailureText() const {
     return failure_;
 }
 
+bool StoreWriter::FailedForRoom() const {
+    std::lock_guard lock(mutex_);
+    return failedForRoom_;
+}
+
 void StoreWriter::Run() {
     std::vector<StoreChange> batch;
     Clock::time_point lastBatch{};
@@ -141,12 +157,15 @@ void StoreWriter::Run() {
             batch.swap(handoff_);
             const uint64_t ticket = submitted_;
             lock.unlock();
-            const bool written = Failed() || CommitBatch(batch);
+            // After a failure nothing more is written: the store keeps those changes for a retry.
+            const bool written = !Failed() && CommitBatch(batch);
             batch.clear();
             lastBatch = Clock::now();
             lock.lock();
-            if (!written) MarkFailed();
-            committed_.store(ticket, std::memory_order_release);
+            if (written)
+                committed_.store(ticket, std::memory_order_release);
+            else if (!Failed())
+                MarkFailed();
             if (waiters_ > 0) flushed_.notify_all();
             continue;
         }
@@ -155,7 +174,7 @@ void StoreWriter::Run() {
             lock.unlock();
             const bool synced = Failed() || Checkpoint();
             lock.lock();
-            if (!synced) MarkFailed();
+            if (!synced && !Failed()) MarkFailed();
             flushesDone_ = ticket;
             flushed_.notify_all();
             continue;
@@ -191,8 +210,10 @@ bool StoreWriter::RollBack() {
     // A failed commit may already have ended the transaction.
     if (sqlite3_get_autocommit(db_) == 0) {
         std::string cause = lastError_;
+        const int code = lastCode_, error = lastErrno_;
         Step(rollback_.get());
         lastError_ = std::move(cause);
+        lastCode_ = code, lastErrno_ = error;
     }
     return false;
 }
@@ -207,13 +228,19 @@ bool StoreWriter::Checkpoint() {
 bool StoreWriter::Step(sqlite3_stmt* statement) {
     const int result = sqlite3_step(statement);
     const bool ok = result == SQLITE_DONE || result == SQLITE_ROW;
-    if (!ok) lastError_ = sqlite3_errmsg(db_);
+    if (!ok) {
+        lastError_ = sqlite3_errmsg(db_);
+        lastCode_ = sqlite3_extended_errcode(db_);
+        lastErrno_ = sqlite3_system_errno(db_);
+    }
     sqlite3_reset(statement);
     return ok;
 }
 
 void StoreWriter::MarkFailed() {
     failure_ = lastError_;
+    failedForRoom_ = (lastCode_ & 0xff) == SQLITE_FULL || lastErrno_ == ENOSPC || lastErrno_ == EDQUOT ||
+                     lastErrno_ == EFBIG || NoRoomBeside(path_);
     failed_.store(true, std::memory_order_release);
     flushed_.notify_all();
 }

@@ -37,11 +37,16 @@ class StoreWriter {
     // the game does not undo), or the writer has failed. Wakes the writer if it is looking out.
     void WaitFor(uint64_t ticket);
     bool Committed(uint64_t ticket) const { return committed_.load(std::memory_order_acquire) >= ticket; }
+    // The last hand-over in the file: after a failure, those after it are not.
+    uint64_t CommittedTicket() const { return committed_.load(std::memory_order_acquire); }
     // Returns when everything submitted is on the disk, or the writer has failed.
     void Flush();
 
+    // After its first failure the writer touches the file no more.
     bool Failed() const { return failed_.load(std::memory_order_acquire); }
     std::string FailureText() const;
+    // Whether the failure came from a lack of room (a full disk, a quota, a file size limit).
+    bool FailedForRoom() const;
     uint64_t ValuesWritten() const { return valuesWritten_.load(std::memory_order_acquire); }
 
   private:
@@ -66,6 +71,8 @@ class StoreWriter {
     Statement begin_, commit_, rollback_, upsert_, checkpoint_;
     // Written by the writer thread only.
     std::string lastError_;
+    int lastCode_ = 0;
+    int lastErrno_ = 0;
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;
@@ -79,9 +86,10 @@ class StoreWriter {
     // The writer waits without looking out for batches: a hand-over has to wake it.
     bool asleep_ = false;
     std::string failure_;
+    bool failedForRoom_ = false;
     std::atomic<bool> failed_{false};
     std::atomic<uint64_t> valuesWritten_{0};
-    // The number of the last hand-over committed (or given up on after a failure).
+    // The number of the last hand-over committed.
     std::atomic<uint64_t> committed_{0};
     std::thread thread_;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -559,6 +560,50 @@ TEST_F(ScenarioBinary, QuitFlushesTheStoreSoTheNextStartSeesIt) {
     // Without --store every run starts from an empty store.
     Outcome fresh = PlayScenario("store_second.scn");
     EXPECT_EQ(fresh.out.find("Coins"), std::string::npos);
+}
+
+TEST_F(ScenarioBinary, SavedEventsTellWhichKeysReachedTheFileAtTheStartOfTheNextFrame) {
+    const std::string text = "store Coins int 3\nstart\nframes 2\nstore Coins int 7\nframes 2\nquit\n";
+    const std::string store = ShellQuote((dir / "progress.db").string());
+    Outcome o = Play("--headless --scenario - --store " + store, &text);
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(
+        LinesStarting(o.out, R"({"ev":"saved")"),
+        (std::vector<std::string>{
+            R"({"ev":"saved","frame":2,"real":0.033333,"game":0.033333,"keys":["Coins","DayOrNight","LevelCompleted"],"of_frame":1})",
+            R"({"ev":"saved","frame":4,"real":0.066667,"game":0.066667,"keys":["Coins"],"of_frame":3})"}));
+    // The same run on a store of its own prints the same bytes; a store in memory saves nothing.
+    fs::remove(dir / "progress.db");
+    EXPECT_EQ(Play("--headless --scenario - --store " + store, &text).out, o.out);
+    EXPECT_TRUE(LinesStarting(Play("--headless --scenario -", &text).out, R"({"ev":"saved")").empty());
+}
+
+TEST_F(ScenarioBinary, AScenarioThatCannotBeReadIsAnError) {
+    fs::create_directories(dir / "folder.scn");
+    for (const fs::path& path : {dir / "folder.scn", dir / "missing.scn"}) {
+        Outcome o = Play("--headless --scenario " + ShellQuote(path.string()));
+        EXPECT_EQ(o.status, 2) << path;
+        EXPECT_NE(o.err.find(path.string()), std::string::npos) << o.err;
+        EXPECT_EQ(o.out, "");
+    }
+}
+
+TEST_F(ScenarioBinary, InspectShowsTheTerrainsDrawingSwitchAndThePathLinesPoints) {
+    const std::string text =
+        "run 1.2\ncall MainUI.OnSelectLevel 1\nrun 3.5\ninspect Terrain\ninspect HitchGuide\n"
+        "inspect OnPause\n";
+    Outcome o = Play("--headless --scenario -", &text);
+    ASSERT_EQ(o.status, 0) << o.err;
+    std::vector<std::string> inspects = LinesStarting(o.out, R"({"inspect")");
+    ASSERT_EQ(inspects.size(), 3u);
+    EXPECT_NE(inspects[0].find(R"("components":{"Renderer":{"enabled":true}})"), std::string::npos)
+        << inspects[0];
+    const size_t line = inspects[1].find(R"("Line":{"points":[[)");
+    ASSERT_NE(line, std::string::npos) << inspects[1];
+    // The guide's curve: a point for each of its sixteen steps and one to end it.
+    const std::string points = inspects[1].substr(line);
+    EXPECT_EQ(std::count(points.begin(), points.end(), '[') - 1, 17) << points;
+    EXPECT_EQ(inspects[2].find("Renderer"), std::string::npos) << "a button has no drawing switch";
 }
 
 TEST_F(ScenarioBinary, TwoRunsOfOneScenarioPrintTheSameBytes) {

@@ -1,6 +1,7 @@
 #include "platform/store/sqlite_store.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -214,7 +215,13 @@ TEST_F(SqliteStoreTest, AStoreStillInRollbackModeOpensAndItsWritesReachTheFile) 
     EXPECT_TRUE(AsideFiles().empty());
 }
 
-TEST_F(SqliteStoreTest, AStoreThatCanBeReadButNotWrittenGoesOnInANewFileWithItsValues) {
+std::vector<StoreProblem> ProblemsOf(const ProgressStore& store) {
+    std::vector<StoreProblem> problems;
+    for (const auto& notice : store.Notices()) problems.push_back(notice.what);
+    return problems;
+}
+
+TEST_F(SqliteStoreTest, AStoreInAFormatThisGameCannotWriteIsReadAndLeftAsItIs) {
     // A file format version above 2 (byte 18) may be read but not written by this SQLite.
     std::string bytes = StoreBytes(path_);
     bytes[18] = 3;
@@ -222,16 +229,42 @@ TEST_F(SqliteStoreTest, AStoreThatCanBeReadButNotWrittenGoesOnInANewFileWithItsV
     {
         auto store = Open();
         EXPECT_EQ(store->GetString("Key7"), std::string(40, 'v'));
+        EXPECT_EQ(ProblemsOf(*store), std::vector{StoreProblem::ReadOnly});
         store->SetInt("Sound", 1);
+        store->CommitFrame();
         store->Flush();
+        EXPECT_EQ(store->GetInt("Sound"), 1);
     }
-    ASSERT_EQ(Errors().size(), 1u);
-    EXPECT_NE(Errors()[0].find("started a new store with its 300 values"), std::string::npos) << Errors()[0];
-    EXPECT_EQ(AsideFiles().size(), 1u);
-    auto reopened = Open();
-    EXPECT_EQ(reopened->GetString("Key7"), std::string(40, 'v'));
-    EXPECT_EQ(reopened->GetInt("Sound"), 1);
-    EXPECT_EQ(Errors().size(), 1u) << Errors().back();
+    EXPECT_TRUE(ReadFile(path_) == bytes) << "the file must keep its bytes";
+    EXPECT_TRUE(AsideFiles().empty());
+}
+
+TEST_F(SqliteStoreTest, ASoundDatabaseThatIsNotThisGamesStoreIsLeftAlone) {
+    const std::string store = StoreBytes(path_);
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"a later schema version", WithSchemaVersion(store, 7)},
+        {"tables of something else", WithSchemaVersion(store, 0)},
+    };
+    for (const auto& other : cases) {
+        SCOPED_TRACE(other.name);
+        lines_.clear();
+        WriteFile(path_, other.bytes);
+        {
+            auto opened = Open();
+            EXPECT_TRUE(opened->All().empty());
+            EXPECT_EQ(ProblemsOf(*opened), std::vector{StoreProblem::Unreadable});
+            opened->SetInt("TotalMoney", 10);
+            opened->CommitFrame();
+            opened->Flush();
+        }
+        EXPECT_TRUE(ReadFile(path_) == other.bytes) << "the file must keep its bytes";
+        EXPECT_TRUE(AsideFiles().empty());
+        ASSERT_EQ(Errors().size(), 1u);
+        EXPECT_NE(Errors()[0].find("left alone"), std::string::npos) << Errors()[0];
+    }
 }
 
 TEST_F(SqliteStoreTest, AFileThatIsNotAStoreIsMovedAsideAndAnEmptyStoreStarts) {
@@ -245,9 +278,7 @@ TEST_F(SqliteStoreTest, AFileThatIsNotAStoreIsMovedAsideAndAnEmptyStoreStarts) {
         {"text", "TotalMoney=2500\nSound=2\n", ""},
         {"truncated", store.substr(0, store.size() / 2 + 100), ""},
         {"header only", store.substr(0, 100), ""},
-        {"other schema version", WithSchemaVersion(store, 7), ""},
         {"garbage with a stale log", std::string(5000, '\x5a'), "stale log"},
-        {"other schema version with a stale log", WithSchemaVersion(store, 7), "stale log"},
         {"empty with a stale log", "", "stale log"},
     };
     for (const auto& broken : cases) {
@@ -262,10 +293,13 @@ TEST_F(SqliteStoreTest, AFileThatIsNotAStoreIsMovedAsideAndAnEmptyStoreStarts) {
         ASSERT_EQ(Errors().size(), 1u);
         EXPECT_NE(Errors()[0].find(path_), std::string::npos) << Errors()[0];
         EXPECT_NE(Errors()[0].find("moved it to"), std::string::npos) << Errors()[0];
+        ASSERT_EQ(ProblemsOf(*opened), std::vector{StoreProblem::Damaged});
 
         const auto aside = AsideFiles();
         ASSERT_EQ(aside.size(), 1u);
         EXPECT_NE(Errors()[0].find(aside[0].string()), std::string::npos) << Errors()[0];
+        EXPECT_NE(opened->Notices()[0].text.find(aside[0].filename().string()), std::string::npos)
+            << "the player is told where the file went";
         EXPECT_TRUE(ReadFile(aside[0]) == broken.bytes) << "the moved file must keep its bytes";
         if (!broken.log.empty()) {
             EXPECT_EQ(ReadFile(aside[0].string() + "-wal"), broken.log) << "its log goes with it";
@@ -302,6 +336,7 @@ TEST_F(SqliteStoreTest, AStoreThatCannotBeWrittenRunsFromMemoryAndSaysSoOnce) {
         ASSERT_EQ(Errors().size(), 1u);
         EXPECT_NE(Errors()[0].find(unwritable.path), std::string::npos) << Errors()[0];
         EXPECT_NE(Errors()[0].find("memory only"), std::string::npos) << Errors()[0];
+        EXPECT_EQ(ProblemsOf(*store), std::vector{StoreProblem::MemoryOnly});
     }
     EXPECT_EQ(ReadFile(dir_ + "/plain-file"), "not a folder");
     EXPECT_TRUE(fs::is_directory(dir_ + "/folder/progress.db"));
@@ -327,8 +362,9 @@ class FileSizeLimit {
     sighandler_t previousHandler_;
 };
 
-TEST_F(SqliteStoreTest, AWriteThatFailsIsReportedOnceAndPlayGoesOnFromMemory) {
-    auto store = Open();
+TEST_F(SqliteStoreTest, WritesThatFailForWantOfRoomAreKeptAndWrittenOnceThereIsRoom) {
+    auto store = SqliteStore::Open(path_, Logger());
+    ASSERT_TRUE(store);
     store->SetInt("TotalMoney", 500);
     store->Flush();
     // Nothing is checked inside: the limit holds for this test's own output as well.
@@ -337,22 +373,52 @@ TEST_F(SqliteStoreTest, AWriteThatFailsIsReportedOnceAndPlayGoesOnFromMemory) {
         FileSizeLimit noRoom(16);
         for (int32_t coins = 600; coins < 900; coins += 100) {
             changed.push_back(store->SetInt("TotalMoney", coins));
+            store->SetInt("Level" + std::to_string(coins), coins);
             store->CommitFrame();
-            store->Flush();
+            store->WaitForPreviousFrame();
+            store->WaitForLastFrameSaved();
         }
+        for (int frame = 0; frame < SqliteStore::kRetryFrames; ++frame) store->CommitFrame();
     }
     EXPECT_EQ(changed, std::vector<bool>(3, true));
-    store->SetInt("TotalMoney", 1000);
-    store->CommitFrame();
-    EXPECT_EQ(store->GetInt("TotalMoney"), 1000);
-    ASSERT_EQ(Errors().size(), 1u);
+    EXPECT_FALSE(store->Writing());
+    ASSERT_EQ(Errors().size(), 1u) << "a retry that fails again is no news";
     EXPECT_NE(Errors()[0].find("cannot be written"), std::string::npos) << Errors()[0];
+    // A file size limit fails as an I/O error (a full disk is told as such: the store problem test).
+    EXPECT_EQ(store->Notices().size(), 1u);
 
-    // What was on the disk before the failure is still there, and the file is not damaged.
+    // There is room again: the next try writes every value kept.
+    store->SetInt("TotalMoney", 1000);
+    for (int frame = 0; frame < SqliteStore::kRetryFrames; ++frame) {
+        store->CommitFrame();
+        store->WaitForPreviousFrame();
+    }
+    EXPECT_TRUE(store->Writing());
+    const std::vector<std::string> saved = store->WaitForLastFrameSaved();
+    EXPECT_EQ(saved, (std::vector<std::string>{"Level600", "Level700", "Level800", "TotalMoney"}));
     store.reset();
     lines_.clear();
-    EXPECT_EQ(Open()->GetInt("TotalMoney"), 500);
+    auto reopened = Open();
+    EXPECT_EQ(reopened->GetInt("TotalMoney"), 1000);
+    for (int32_t coins = 600; coins < 900; coins += 100)
+        EXPECT_EQ(reopened->GetInt("Level" + std::to_string(coins)), coins);
     EXPECT_TRUE(Errors().empty());
+}
+
+TEST_F(SqliteStoreTest, EachFramesSavedKeysAreToldOnceTheyAreInTheFile) {
+    auto store = SqliteStore::Open(path_, Logger());
+    ASSERT_TRUE(store);
+    store->SetInt("TotalMoney", 5);
+    store->SetInt("Sound", 2);
+    store->SetInt("TotalMoney", 6);
+    store->CommitFrame();
+    store->WaitForPreviousFrame();
+    EXPECT_EQ(store->WaitForLastFrameSaved(), (std::vector<std::string>{"Sound", "TotalMoney"}));
+    // A write of the value already there changes nothing and is not saved again.
+    store->SetInt("Sound", 2);
+    store->CommitFrame();
+    EXPECT_TRUE(store->WaitForLastFrameSaved().empty());
+    EXPECT_TRUE(MemoryStore().WaitForLastFrameSaved().empty());
 }
 
 TEST_F(SqliteStoreTest, ASecondCopyRunsFromMemoryAndLeavesTheFirstCopysFileAlone) {
@@ -363,6 +429,8 @@ TEST_F(SqliteStoreTest, ASecondCopyRunsFromMemoryAndLeavesTheFirstCopysFileAlone
     auto second = Open();
     ASSERT_EQ(Errors().size(), 1u);
     EXPECT_NE(Errors()[0].find("another running copy"), std::string::npos) << Errors()[0];
+    ASSERT_EQ(ProblemsOf(*second), std::vector{StoreProblem::InUse});
+    EXPECT_EQ(second->Notices()[0].text, "Haulage is already running with this progress file");
     EXPECT_TRUE(second->SetInt("TotalMoney", 9999));
     second->CommitFrame();
     second->Flush();
@@ -460,15 +528,22 @@ class ScopedEnvironment {
     std::optional<std::string> saved_;
 };
 
-TEST(DefaultStorePath, FollowsXdgDataHomeAndFallsBackToHome) {
+TEST(PlayerStorePath, FollowsXdgDataHomeAndFallsBackToHome) {
     ScopedEnvironment home("HOME", "/home/player");
     ScopedEnvironment data("XDG_DATA_HOME", "/data/home");
-    EXPECT_EQ(DefaultStorePath(), "/data/home/haulage/progress.db");
-    // A relative value does not count.
-    data.Set("relative/data");
-    EXPECT_EQ(DefaultStorePath(), "/home/player/.local/share/haulage/progress.db");
+    EXPECT_EQ(PlayerStorePath(), "/data/home/haulage/progress.db");
+    // A relative value does not count, nor does an empty one.
+    for (const char* ignored : {"relative/data", "", "./data"}) {
+        data.Set(ignored);
+        EXPECT_EQ(PlayerStorePath(), "/home/player/.local/share/haulage/progress.db") << ignored;
+    }
     data.Set(nullptr);
-    EXPECT_EQ(DefaultStorePath(), "/home/player/.local/share/haulage/progress.db");
+    EXPECT_EQ(PlayerStorePath(), "/home/player/.local/share/haulage/progress.db");
+    // Without HOME the account's own home folder is used.
+    home.Set(nullptr);
+    const passwd* account = getpwuid(getuid());
+    ASSERT_NE(account, nullptr);
+    EXPECT_EQ(PlayerStorePath(), std::string(account->pw_dir) + "/.local/share/haulage/progress.db");
 }
 
 }  // namespace

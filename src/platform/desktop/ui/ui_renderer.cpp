@@ -523,4 +523,48 @@ void UiRenderer::AdCard(const AdCardView& card) {
     painter_.Text(id, at, "X", 34, Color{0.1f, 0.1f, 0.12f, 1});
 }
 
+namespace {
+
+// The words of `text` in lines no wider than `width` at `size` (a longer word gets a line of its own).
+std::vector<std::string> WrapWords(const Font& font, const std::string& text, float size, float width) {
+    std::vector<std::string> lines;
+    std::string line;
+    size_t at = 0;
+    while (at < text.size()) {
+        const size_t space = text.find(' ', at);
+        const std::string word = text.substr(at, space == std::string::npos ? std::string::npos : space - at);
+        at = space == std::string::npos ? text.size() : space + 1;
+        const std::string longer = line.empty() ? word : line + " " + word;
+        if (!line.empty() && font.Measure(longer, size) > width) {
+            lines.push_back(line);
+            line = word;
+        } else {
+            line = longer;
+        }
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+}  // namespace
+
+void UiRenderer::Notice(const NoticeView& notice) {
+    constexpr float kTextSize = 28, kTextWidth = 680;
+    const Affine2 id;
+    const CanvasMapping& m = painter_.mapping();
+    painter_.Shape(id, {}, {m.halfWidth() * 2, m.halfHeight() * 2}, Color{0, 0, 0, 0.55f}, UiMode::Box);
+    painter_.Shape(id, {0, 6}, {800, 380}, Color{0, 0, 0, 0.5f}, UiMode::Shadow, {26, 0, 0, 0, 24});
+    painter_.Shape(id, {0, 10}, {780, 360}, Color{0.14f, 0.15f, 0.19f, 1}, UiMode::Box, {24, 0.08f, 2});
+    painter_.Text(id, {0, 150}, "PROGRESS", 26, Color{1, 0.75f, 0.25f, 1});
+    const std::vector<std::string> lines = WrapWords(font_, notice.text, kTextSize, kTextWidth);
+    float y = 95;
+    for (const std::string& line : lines) {
+        painter_.Text(id, {0, y}, line, kTextSize, Color{1, 1, 1, 0.95f}, kTextWidth);
+        y -= font_.LineHeight(kTextSize);
+    }
+    painter_.Shape(id, NoticeButton(), NoticeButtonSize(), Color{0.95f, 0.6f, 0.12f, 1}, UiMode::Box,
+                   {16, 0.15f, 2});
+    painter_.Text(id, NoticeButton(), notice.button, 32, Color{1, 1, 1, 1});
+}
+
 }  // namespace hg::desktop

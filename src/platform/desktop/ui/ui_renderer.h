@@ -26,6 +26,12 @@ struct AdCardView {
     float closableAfter = 1.5f;
 };
 
+// A notice for the player over the screen, with one button that dismisses it.
+struct NoticeView {
+    std::string text;
+    std::string button;
+};
+
 class UiRenderer {
   public:
     explicit UiRenderer(const Font& font) : font_(font), painter_(font) {}
@@ -38,6 +44,7 @@ class UiRenderer {
     void Controls(const std::vector<OnScreenControl>& controls);
     void Banners(const std::vector<BannerView>& banners);
     void AdCard(const AdCardView& card);
+    void Notice(const NoticeView& notice);
     // Uploads and draws everything painted since Begin, into the bound framebuffer.
     void Flush();
 
@@ -45,6 +52,8 @@ class UiRenderer {
     static Vec2 CardCloseButton() { return {560, 300}; }
     static Vec2 CardSkipButton() { return {480, -290}; }
     static Vec2 CardButtonSize() { return {180, 70}; }
+    static Vec2 NoticeButton() { return {0, -120}; }
+    static Vec2 NoticeButtonSize() { return {220, 70}; }
 
   private:
     void Element(const UiElement& e, const std::vector<UiElement>& all, const GameObject* hovered);
