@@ -20,6 +20,10 @@ for arg in "$@"; do
     *) echo "usage: scripts/setup.sh [--fuzz]" >&2; exit 2 ;;
   esac
 done
+# The web build and its browser test (scripts/web.sh; CI runs them unless HAULAGE_SKIP_WEB=1).
+if [ "${HAULAGE_WEB:-1}" = "1" ]; then
+  PACKAGES+=(emscripten tcl dpkg-dev chromium nodejs)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

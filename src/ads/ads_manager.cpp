@@ -1,8 +1,7 @@
 #include "ads/ads_manager.h"
 
-#include <charconv>
-
 #include "ads/free_coins_receiver.h"
+#include "platform/core/decimal.h"
 #include "platform/core/engine.h"
 #include "platform/data/config.h"
 #include "progress/gmanager.h"
@@ -24,10 +23,7 @@ typename AdNotification<Args>::Handler Forward(Ref<AdsManager> self,
 
 // "100", "2.5": the shortest decimal text that reads back as the same number.
 std::string ShortestDecimal(double value) {
-    char buffer[400];
-    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-    if (error != std::errc()) return "0";
-    return std::string(buffer, end);
+    return ShortestFixedText(value);
 }
 
 std::string BannerLine(bool smart, bool top) {

@@ -1,9 +1,10 @@
 // Writing scenario commands as lines that the scenario reader turns back into the same commands.
 #include "app/automation/scenario_format.h"
 
-#include <charconv>
 #include <cmath>
 #include <type_traits>
+
+#include "platform/core/decimal.h"
 
 namespace hg {
 
@@ -29,8 +30,7 @@ std::string Quoted(std::string_view text) {
 bool ReadsAsNonText(std::string_view text) {
     if (text == "true" || text == "false") return true;
     double d = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), d, std::chars_format::general);
-    return ec == std::errc() && end == text.data() + text.size();
+    return ReadDecimal(text, d);
 }
 
 std::string CallText(std::string_view text) {
@@ -38,22 +38,16 @@ std::string CallText(std::string_view text) {
 }
 
 std::string DoubleText(double d) {
-    char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, d);
-    return ec == std::errc() ? std::string(buf, end) : std::string("0");
+    return ShortestText(d);
 }
 
 // The reader takes a double and narrows it to float: the shortest text is used when it comes back
 // to the same float that way, the float's exact double value otherwise.
 std::string FloatText(float f) {
-    char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
-    if (ec == std::errc()) {
-        // Read back exactly as the scenario reader does.
-        double back = 0;
-        std::from_chars(buf, end, back, std::chars_format::general);
-        if (static_cast<float>(back) == f) return std::string(buf, end);
-    }
+    const std::string shortest = ShortestText(f);
+    // Read back exactly as the scenario reader does.
+    double back = 0;
+    if (ReadDecimal(shortest, back) && static_cast<float>(back) == f) return shortest;
     return DoubleText(static_cast<double>(f));
 }
 

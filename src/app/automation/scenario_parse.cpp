@@ -6,6 +6,7 @@
 #include <map>
 
 #include "app/automation/scenario.h"
+#include "platform/core/decimal.h"
 
 namespace hg {
 
@@ -31,8 +32,10 @@ bool ParseWhole(std::string_view text, int64_t& out) {
 // A finite decimal number ("1", "-0.5", "2e3"), nothing else.
 bool ParseReal(std::string_view text, double& out) {
     if (text.empty()) return false;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out, std::chars_format::general);
-    return ec == std::errc() && end == text.data() + text.size() && std::isfinite(out);
+    double value = 0;
+    if (!ReadDecimal(text, value) || !std::isfinite(value)) return false;
+    out = value;
+    return true;
 }
 
 // Reads the quoted word that starts at line[i] (the opening quote); i ends past the closing quote.

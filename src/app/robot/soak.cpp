@@ -43,7 +43,12 @@ constexpr double kProgressEverySeconds = 600.0;
 
 // Bytes handed out by malloc and not yet freed, over every arena.
 int64_t HeapInUse() {
+#ifdef __GLIBC__
     const struct mallinfo2 info = mallinfo2();
+#else
+    // Other C libraries (the browser's) have only the older call, whose fields are plain ints.
+    const struct mallinfo info = mallinfo();
+#endif
     return static_cast<int64_t>(info.uordblks + info.hblkhd);
 }
 

@@ -1,8 +1,9 @@
 #include "platform/core/json.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
+
+#include "platform/core/decimal.h"
 
 namespace hg {
 
@@ -95,11 +96,7 @@ std::string Json::Number(double d) {
     if (!std::isfinite(d)) return "null";
     double rounded = std::round(d * 1e6) / 1e6;
     if (rounded == 0.0) rounded = 0.0;  // no "-0"
-    char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, rounded);
-    std::string s(buf, res.ptr);
-    // Keep floats recognisable as numbers with a fraction where the value is whole.
-    return s;
+    return ShortestText(rounded);
 }
 
 std::string Json::Escape(std::string_view text) {

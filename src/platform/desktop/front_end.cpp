@@ -1,7 +1,5 @@
 #include "platform/desktop/front_end.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -9,6 +7,7 @@
 #include "platform/core/engine.h"
 #include "platform/desktop/front_end_impl.h"
 #include "platform/desktop/render/camera_rig.h"
+#include "platform/desktop/render/gl.h"
 #include "platform/physics/vehicle.h"
 #include "platform/scene/render.h"
 #include "platform/scene/visual.h"

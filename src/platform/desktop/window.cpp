@@ -1,10 +1,11 @@
 #include "platform/desktop/window.h"
 
 #include <SDL2/SDL.h>
-#include <epoxy/gl.h>
 
 #include <cstdlib>
 #include <string_view>
+
+#include "platform/desktop/render/gl.h"
 
 namespace hg::desktop {
 
@@ -55,9 +56,16 @@ bool Window::Open(const WindowOptions& o, std::string& error) {
     // the driver (a later window would load it all over again).
     static const bool driverHeld = SDL_GL_LoadLibrary(nullptr) == 0;
     (void)driverHeld;
+#ifdef __EMSCRIPTEN__
+    // OpenGL ES 3.0 is WebGL 2.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -80,10 +88,12 @@ bool Window::Open(const WindowOptions& o, std::string& error) {
         impl_->window = nullptr;
         return false;
     }
+#ifndef __EMSCRIPTEN__
     if (epoxy_gl_version() < 33) {
         error = "the OpenGL driver offers version " + std::to_string(epoxy_gl_version()) + ", 33 is needed";
         return false;
     }
+#endif
     SDL_GL_SetSwapInterval(o.vsync && !o.hidden ? 1 : 0);
     impl_->hidden = o.hidden;
     impl_->width = o.width, impl_->height = o.height;

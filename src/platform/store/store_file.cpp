@@ -62,10 +62,21 @@ std::string FreeAsideName(const std::string& path) {
 
 }  // namespace
 
+namespace {
+
+// The GNU strerror_r returns its text (which may or may not be the buffer), the POSIX one fills the buffer.
+[[maybe_unused]] std::string ErrorTextFrom(const char* text, const char*) {
+    return text;
+}
+[[maybe_unused]] std::string ErrorTextFrom(int result, const char* buffer) {
+    return result == 0 ? buffer : "unknown error";
+}
+
+}  // namespace
+
 std::string SystemErrorText(int error) {
-    char buffer[256];
-    // The GNU strerror_r returns its text, which may or may not be the buffer.
-    return strerror_r(error, buffer, sizeof buffer);
+    char buffer[256] = {};
+    return ErrorTextFrom(strerror_r(error, buffer, sizeof buffer), buffer);
 }
 
 std::string PlayerStorePath() {

@@ -50,7 +50,9 @@ std::unique_ptr<StoreWriter> StoreWriter::Start(sqlite3* db, std::string path, b
                                                 std::string& error) {
     std::unique_ptr<StoreWriter> writer(new StoreWriter(db, std::move(path), syncFolder));
     if (!writer->Prepare(error)) return nullptr;
+#ifndef __EMSCRIPTEN__
     writer->thread_ = std::thread([w = writer.get()] { w->Run(); });
+#endif
     return writer;
 }
 
@@ -105,6 +107,10 @@ uint64_t StoreWriter::Submit(std::vector<StoreChange>& changes) {
         asleep = asleep_;
     }
     changes.clear();
+    if (!thread_.joinable()) {
+        CommitOnCallingThread();
+        return ticket;
+    }
     // A writer that is looking out for batches finds this one by itself, sparing the frame the wake-up.
     if (asleep) wake_.notify_one();
     return ticket;
@@ -120,6 +126,10 @@ void StoreWriter::WaitFor(uint64_t ticket) {
 }
 
 void StoreWriter::Flush() {
+    if (!thread_.joinable()) {
+        if (!(Failed() || Checkpoint())) MarkFailedLocked();
+        return;
+    }
     std::unique_lock lock(mutex_);
     const uint64_t ticket = ++flushesAsked_;
     wake_.notify_one();
@@ -181,6 +191,23 @@ void StoreWriter::Run() {
         }
         if (stop_) return;
     }
+}
+
+void StoreWriter::CommitOnCallingThread() {
+    std::vector<StoreChange> batch;
+    uint64_t ticket = 0;
+    {
+        std::lock_guard lock(mutex_);
+        batch.swap(handoff_);
+        ticket = submitted_;
+    }
+    if (!(Failed() || CommitBatch(batch))) MarkFailedLocked();
+    committed_.store(ticket, std::memory_order_release);
+}
+
+void StoreWriter::MarkFailedLocked() {
+    std::lock_guard lock(mutex_);
+    MarkFailed();
 }
 
 bool StoreWriter::CommitBatch(const std::vector<StoreChange>& batch) {

@@ -1,6 +1,7 @@
 #pragma once
 // The thread that puts the progress store's changes into its SQLite file. Each batch handed over is
-// committed as one transaction; only this thread touches the connection once it runs.
+// committed as one transaction; only this thread touches the connection once it runs. Where there are
+// no threads (the browser) each batch is committed on the caller's thread as it is handed over.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -58,6 +59,8 @@ class StoreWriter {
     StoreWriter(sqlite3* db, std::string path, bool syncFolder);
     bool Prepare(std::string& error);
     void Run();
+    void CommitOnCallingThread();
+    void MarkFailedLocked();
     bool CommitBatch(const std::vector<StoreChange>& batch);
     bool Write(const StoreChange& change);
     bool RollBack();

@@ -1,13 +1,25 @@
 #include "platform/desktop/render/gl_util.h"
 
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
 namespace hg::desktop {
 
 namespace {
 
-GLuint Compile(GLenum stage, const char* source, std::string& log) {
+constexpr std::string_view kWrittenVersion = "#version 330 core\n";
+
+// The sources are written for OpenGL 3.3; their first line becomes the target's own.
+std::string ForTarget(std::string_view source) {
+    if (source.substr(0, kWrittenVersion.size()) == kWrittenVersion)
+        source.remove_prefix(kWrittenVersion.size());
+    return kShaderHeader + std::string(source);
+}
+
+GLuint Compile(GLenum stage, const char* written, std::string& log) {
+    const std::string text = ForTarget(written);
+    const char* source = text.c_str();
     GLuint s = glCreateShader(stage);
     glShaderSource(s, 1, &source, nullptr);
     glCompileShader(s);

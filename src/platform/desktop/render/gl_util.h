@@ -1,10 +1,9 @@
 #pragma once
 // Small OpenGL helpers: shader programs with cached uniform locations and uploaded meshes.
-#include <epoxy/gl.h>
-
 #include <string>
 #include <unordered_map>
 
+#include "platform/desktop/render/gl.h"
 #include "platform/desktop/render/mat4.h"
 #include "platform/desktop/render/shapes.h"
 

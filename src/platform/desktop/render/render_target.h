@@ -1,12 +1,11 @@
 #pragma once
 // The frame is drawn into an offscreen target (multisampled at the higher quality levels), then
 // resolved: into the window, or read back for a picture.
-#include <epoxy/gl.h>
-
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "platform/desktop/render/gl.h"
 #include "platform/desktop/render/png.h"
 
 namespace hg::desktop {

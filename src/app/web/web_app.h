@@ -1,0 +1,62 @@
+#pragma once
+// The game in a browser tab: the desktop front end (SDL2 on WebGL 2) around one run of the app,
+// stepped by the browser's animation frames on the same virtual clock as the desktop.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/game.h"
+#include "app/robot/autopilot.h"
+#include "platform/desktop/front_end.h"
+
+namespace hg {
+
+struct WebOptions {
+    // Empty: a fresh store in memory (the page could not reach IndexedDB).
+    std::string storePath;
+    // The autopilot drives this level once the player has entered it (0: the player drives).
+    int demoLevel = 0;
+    double fps = 60.0;
+};
+
+class WebApp {
+  public:
+    explicit WebApp(WebOptions options);
+    ~WebApp();
+
+    // Opens the canvas, the renderer and the sound; false with a message when WebGL 2 is missing.
+    bool Open(std::string& error);
+    // One animation frame of the browser: the frames real time asks for, then one picture.
+    void AnimationFrame();
+    // Runs `frames` frames at once, then draws (the page's test hook; headless browsers animate slowly).
+    void Step(int frames);
+    // {"scene":..,"frame":..,"store":{..},"demo":".."}: what the page's test reads.
+    std::string StateJson() const;
+    // The centre of the active button called `name` in CSS pixels of the canvas; false when none.
+    bool ButtonCentre(const std::string& name, float& x, float& y) const;
+    bool ended() const { return ended_; }
+    // The benchmark: level 1 at a quality level (0 to 4), `frames` frames each drawn and finished;
+    // returns the mean milliseconds a frame.
+    double MeasureLevelFrames(int quality, int frames);
+
+  private:
+    class StoreWatch;
+    void RunOneFrame();
+    void DriveDemo();
+    void AfterFrames();
+    void PersistIfWritten();
+
+    WebOptions options_;
+    std::unique_ptr<StoreWatch> watch_;
+    Game game_;
+    desktop::FrontEnd front_;
+    std::optional<Autopilot> pilot_;
+    double start_ = 0;
+    double dropped_ = 0;
+    uint64_t valuesPersisted_ = 0;
+    bool firstFrameDrawn_ = false;
+    bool menuReached_ = false;
+    bool ended_ = false;
+};
+
+}  // namespace hg

@@ -1,0 +1,19 @@
+#pragma once
+// The game's side of the web page (web/haulage.js): what the page is told, and what it says back.
+#include <string>
+
+namespace hg::web {
+
+// The store file changed: the page copies it to IndexedDB, without waiting for it.
+void PersistStore();
+// A line the player sees once on the page, over the game.
+void TellPlayer(const std::string& text);
+// Milestones of the start, for the page's timing and its test: "first_frame", "menu".
+void Reached(const char* milestone);
+// The canvas's size in CSS pixels, and the device pixels to one of them.
+void CanvasCssSize(int& width, int& height);
+float DevicePixelRatio();
+// Seconds since the page started, from the browser's clock.
+double NowSeconds();
+
+}  // namespace hg::web
