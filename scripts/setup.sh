@@ -2,6 +2,7 @@
 # Installs the Debian packages the build needs (as root), or prints the exact command to run.
 #   scripts/setup.sh          the build, the tests and the package check
 #   scripts/setup.sh --fuzz   the same and the fuzzing toolchain (clang 14 with libFuzzer)
+#   scripts/setup.sh --web    the same and the web build with its browser test (and its npm packages)
 set -euo pipefail
 
 PACKAGES=(
@@ -14,15 +15,19 @@ PACKAGES=(
   # metadata are validated.
   dpkg-dev desktop-file-utils appstream
 )
+web=0
 for arg in "$@"; do
   case "$arg" in
     --fuzz) PACKAGES+=(clang-14 libclang-rt-14-dev) ;;
-    *) echo "usage: scripts/setup.sh [--fuzz]" >&2; exit 2 ;;
+    --web) web=1 ;;
+    *) echo "usage: scripts/setup.sh [--fuzz] [--web]" >&2; exit 2 ;;
   esac
 done
-# The web build and its browser test (scripts/web.sh; CI runs them unless HAULAGE_SKIP_WEB=1).
-if [ "${HAULAGE_WEB:-1}" = "1" ]; then
-  PACKAGES+=(emscripten tcl dpkg-dev chromium nodejs)
+# The web build and its browser test (scripts/web.sh, and CI unless HAULAGE_SKIP_WEB=1): emscripten,
+# tclsh and dpkg-source for the libraries, Chromium for the test.
+if [ "${HAULAGE_SKIP_WEB:-0}" = "1" ]; then web=0; fi
+if [ "$web" = "1" ]; then
+  PACKAGES+=(emscripten tcl chromium gzip)
 fi
 
 missing=()
@@ -31,8 +36,26 @@ for p in "${PACKAGES[@]}"; do
     missing+=("$p")
   fi
 done
+# Node.js and npm may come from another package than Debian's: any that runs will do.
+if [ "$web" = "1" ]; then
+  command -v node >/dev/null 2>&1 || missing+=(nodejs)
+  command -v npm >/dev/null 2>&1 || missing+=(npm)
+fi
+
+# The browser test's npm packages, exactly as locked (installed again when the lock changes).
+install_web_packages() {
+  [ "$web" = "1" ] || return 0
+  local here
+  here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/web"
+  if ! cmp -s "$here/package-lock.json" "$here/node_modules/.haulage-lock.json"; then
+    echo "Installing the browser test's npm packages"
+    (cd "$here" && npm ci --no-audit --no-fund --loglevel=error)
+    cp "$here/package-lock.json" "$here/node_modules/.haulage-lock.json"
+  fi
+}
 
 if [ ${#missing[@]} -eq 0 ]; then
+  install_web_packages
   exit 0
 fi
 
@@ -41,6 +64,7 @@ if [ "$(id -u)" -eq 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq
   apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  install_web_packages
 else
   echo "Haulage needs these Debian packages. Run:"
   echo "  sudo apt-get install ${missing[*]}"

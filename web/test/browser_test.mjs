@@ -28,7 +28,9 @@ function chromiumPath() {
 
 function chromiumFlags() {
   const flags = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', '--hide-scrollbars'];
+    '--disable-component-update', '--disable-sync', '--hide-scrollbars',
+    // WebGL on the CPU, asked for by name (the page is our own).
+    '--enable-unsafe-swiftshader'];
   // Chromium's sandbox refuses to start as root.
   if (process.getuid && process.getuid() === 0) flags.push('--no-sandbox');
   return flags;
@@ -175,6 +177,20 @@ async function playAsAPlayer(context, base) {
   await page.close();
 }
 
+// A browser that keeps nothing (IndexedDB refused): the game runs and says so once.
+async function withoutStorage(context, base) {
+  const page = await context.newPage();
+  await page.addInitScript(() => Object.defineProperty(window, 'indexedDB', { get: () => undefined }));
+  await page.goto(base);
+  await page.waitForFunction(() => window.haulage && window.haulage.timing.first_frame, null, { timeout: 120000 });
+  const s = await stepUntil(page, (x) => x.scene === 'MainScene', 600);
+  const notice = await page.evaluate(() => document.getElementById('notice').textContent);
+  check(s.scene === 'MainScene' && /will not be kept/.test(notice),
+    'without IndexedDB the game runs and says progress will not be kept');
+  await screenshot(page, 'web_no_storage');
+  await page.close();
+}
+
 // The benchmark figures: transfer size, time to the first frame and to the menu, level frame time.
 async function measure(context, base) {
   const errors = [];
@@ -205,8 +221,10 @@ let status = 0;
 try {
   if (bench)
     await measure(context, base);
-  else
+  else {
     await playAsAPlayer(context, base);
+    await withoutStorage(context, base);
+  }
 } catch (e) {
   console.error(e.message);
   status = 1;
