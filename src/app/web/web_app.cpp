@@ -28,7 +28,8 @@ class WebApp::StoreWatch final : public EventSink {
         if (told_ || ev != "log" || fields.find("\"level\":\"error\"") == std::string::npos) return;
         if (fields.find("progress store") == std::string::npos) return;
         told_ = true;
-        web::TellPlayer("Progress will not be kept in this browser: the game's store cannot be written here.");
+        web::TellPlayer(
+            "Progress will not be kept in this browser: the game's store cannot be written here.");
     }
 
   private:
@@ -93,7 +94,8 @@ void WebApp::Step(int frames) {
     for (int i = 0; i < frames && !ended_; ++i) RunOneFrame();
     // The frames stepped here are not owed to real time again.
     const double now = web::NowSeconds() - start_;
-    const double behind = std::floor(now * options_.fps) - dropped_ - static_cast<double>(game_.engine().frame());
+    const double behind =
+        std::floor(now * options_.fps) - dropped_ - static_cast<double>(game_.engine().frame());
     if (behind > 0) dropped_ += behind;
     AfterFrames();
 }
@@ -151,7 +153,12 @@ double WebApp::MeasureLevelFrames(int quality, int frames) {
     engine.store().SetInt("QualitySetting", quality == 4 ? 3 : (quality == 2 ? 2 : 1));
     RunState::LevelToPlay = 1;
     engine.LoadScene("PlayScene");
-    for (int i = 0; i < 60; ++i) RunOneFrame();
+    // The first pictures of a level compile its shaders: they are not timed.
+    for (int i = 0; i < 60; ++i) {
+        RunOneFrame();
+        front_.Draw();
+    }
+    front_.Finish();
     // Drive on with a little steering so that the view and the physics keep changing.
     VehicleInput::Set(0.8f, 0.15f, 0);
     const double began = web::NowSeconds();
@@ -190,7 +197,8 @@ bool WebApp::ButtonCentre(const std::string& name, float& x, float& y) const {
         if (!element.button || element.object->name() != name) continue;
         Vec2 corners[4];
         element.Corners(corners);
-        const Vec2 centre = mapping.ToPixels({(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2});
+        const Vec2 centre =
+            mapping.ToPixels({(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2});
         x = centre.x, y = centre.y;
         return true;
     }

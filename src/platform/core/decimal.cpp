@@ -128,7 +128,8 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
 
 // "nan", "nan(chars)", "inf", "infinity", in any case.
 bool IsSpecialWord(std::string_view word) {
-    if (EqualsIgnoringCase(word, "inf") || EqualsIgnoringCase(word, "infinity") || EqualsIgnoringCase(word, "nan"))
+    if (EqualsIgnoringCase(word, "inf") || EqualsIgnoringCase(word, "infinity") ||
+        EqualsIgnoringCase(word, "nan"))
         return true;
     if (word.size() < 5 || !EqualsIgnoringCase(word.substr(0, 4), "nan(") || word.back() != ')') return false;
     for (char c : word.substr(4, word.size() - 5))
@@ -148,7 +149,8 @@ bool IsDecimalForm(std::string_view text) {
     ++i;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
     const size_t exponentStart = i;
-    for (; i < text.size() && IsDigit(text[i]); ++i) {}
+    for (; i < text.size() && IsDigit(text[i]); ++i) {
+    }
     return i > exponentStart && i == text.size();
 }
 

@@ -187,7 +187,13 @@ void FrontEnd::Draw(bool present) {
 }
 
 void FrontEnd::Finish() const {
+#ifdef __EMSCRIPTEN__
+    // A browser's finish returns before the drawing is done; reading a pixel back waits for it.
+    uint8_t pixel[4] = {};
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+#else
     glFinish();
+#endif
 }
 
 std::vector<uint8_t> FrontEnd::Capture(int& width, int& height) const {

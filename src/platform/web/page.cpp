@@ -10,8 +10,12 @@ namespace hg::web {
 namespace {
 
 // The page defines these on its Module object; a missing one is a page older than the game.
-EM_JS(void, PagePersist, (), { if (Module.haulagePersist) Module.haulagePersist(); });
-EM_JS(void, PageTell, (const char* text), { if (Module.haulageTell) Module.haulageTell(UTF8ToString(text)); });
+EM_JS(void, PagePersist, (), {
+    if (Module.haulagePersist) Module.haulagePersist();
+});
+EM_JS(void, PageTell, (const char* text), {
+    if (Module.haulageTell) Module.haulageTell(UTF8ToString(text));
+});
 EM_JS(void, PageReached, (const char* milestone), {
     if (Module.haulageReached) Module.haulageReached(UTF8ToString(milestone));
 });

@@ -19,8 +19,9 @@ namespace {
 template <class T>
 std::string Library(T value, std::chars_format format = std::chars_format{}) {
     char buffer[512];
-    auto [end, ec] = format == std::chars_format{} ? std::to_chars(buffer, buffer + sizeof buffer, value)
-                                                   : std::to_chars(buffer, buffer + sizeof buffer, value, format);
+    auto [end, ec] = format == std::chars_format{}
+                         ? std::to_chars(buffer, buffer + sizeof buffer, value)
+                         : std::to_chars(buffer, buffer + sizeof buffer, value, format);
     EXPECT_EQ(ec, std::errc());
     return std::string(buffer, end);
 }
@@ -38,10 +39,34 @@ float FloatFromBits(uint32_t bits) {
 }
 
 TEST(Decimal, ShortestTextMatchesTheLibraryOnChosenValues) {
-    const double values[] = {0.0,     -0.0,    1.0,     -1.5,   0.1,     0.2 + 0.1, 1e-4,   1e-5,    123456.0,
-                             1e15,    1e16,    1e20,    1e21,   1e22,    1e23,      5e-324, 2.5e-308, 1.7976931348623157e308,
-                             0.5,     1234.5678, 3.0e-7, 9007199254740993.0, 0.000123, 100.0, 1e-7,  16.0 / 3.0,
-                             std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+    const double values[] = {0.0,
+                             -0.0,
+                             1.0,
+                             -1.5,
+                             0.1,
+                             0.2 + 0.1,
+                             1e-4,
+                             1e-5,
+                             123456.0,
+                             1e15,
+                             1e16,
+                             1e20,
+                             1e21,
+                             1e22,
+                             1e23,
+                             5e-324,
+                             2.5e-308,
+                             1.7976931348623157e308,
+                             0.5,
+                             1234.5678,
+                             3.0e-7,
+                             9007199254740993.0,
+                             0.000123,
+                             100.0,
+                             1e-7,
+                             16.0 / 3.0,
+                             std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity()};
     for (double v : values) {
         EXPECT_EQ(ShortestText(v), Library(v)) << v;
         EXPECT_EQ(ShortestFixedText(v), Library(v, std::chars_format::fixed)) << v;
@@ -74,10 +99,40 @@ TEST(Decimal, ShortestTextMatchesTheLibraryOnGameSizedNumbers) {
 }
 
 TEST(Decimal, ReadDecimalAcceptsWhatTheLibraryReadsWhole) {
-    const char* texts[] = {"0",    "-0",      "1",     "-1.5",   "1.",     ".5",   "2e3",    "2E-3",  "1e+5",
-                           "inf",  "-INF",    "nan",   "Infinity", "nan(x1)", "",    "-",      "+1",    " 1",
-                           "1 ",   "0x10",    "1e",    "1e+",    ".",      "e5",   "1.2.3",  "abc",   "1e999",
-                           "-1e999", "1e-400", "4e-320", "12345678901234567890", "0.1f", "infinit", "--1"};
+    const char* texts[] = {"0",
+                           "-0",
+                           "1",
+                           "-1.5",
+                           "1.",
+                           ".5",
+                           "2e3",
+                           "2E-3",
+                           "1e+5",
+                           "inf",
+                           "-INF",
+                           "nan",
+                           "Infinity",
+                           "nan(x1)",
+                           "",
+                           "-",
+                           "+1",
+                           " 1",
+                           "1 ",
+                           "0x10",
+                           "1e",
+                           "1e+",
+                           ".",
+                           "e5",
+                           "1.2.3",
+                           "abc",
+                           "1e999",
+                           "-1e999",
+                           "1e-400",
+                           "4e-320",
+                           "12345678901234567890",
+                           "0.1f",
+                           "infinit",
+                           "--1"};
     for (const char* text : texts) {
         const size_t size = std::strlen(text);
         double expected = 0;
