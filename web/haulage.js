@@ -81,6 +81,16 @@
     return Promise.resolve(true);
   }
 
+  // A page cannot close itself: once the game has quit (the back key on the menu), a tap starts it
+  // again, after its progress is in IndexedDB.
+  function offerRestart() {
+    status.textContent = 'Haulage has ended. Tap to play again.';
+    document.addEventListener('pointerdown', function restart() {
+      if (syncing || syncAgain) { setTimeout(restart, 50); return; }
+      location.reload();
+    }, { once: true });
+  }
+
   const runtimeReady = new Promise((resolve) => {
     window.Module = {
       canvas: document.getElementById('canvas'),
@@ -94,6 +104,7 @@
       haulageReached: (milestone) => {
         timing[milestone] = performance.now();
         if (milestone === 'first_frame') status.textContent = '';
+        if (milestone === 'ended') offerRestart();
       },
     };
   });

@@ -111,7 +111,7 @@ void WebApp::RunOneFrame() {
         ended_ = true;
         game_.Shutdown();
         web::PersistStore();
-        web::TellPlayer("Haulage has ended. Reload the page to play again.");
+        web::Reached("ended");
     }
 }
 

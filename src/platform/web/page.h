@@ -8,7 +8,7 @@ namespace hg::web {
 void PersistStore();
 // A line the player sees once on the page, over the game.
 void TellPlayer(const std::string& text);
-// Milestones of the start, for the page's timing and its test: "first_frame", "menu".
+// Milestones for the page's timing and its test: "first_frame", "menu"; "ended" when the game quit.
 void Reached(const char* milestone);
 // The canvas's size in CSS pixels, and the device pixels to one of them.
 void CanvasCssSize(int& width, int& height);
