@@ -50,6 +50,9 @@ say "fetching the source packages"
 apt-get "${apt_private[@]}" -qq update >&2
 (cd "$work/src" && apt-get "${apt_private[@]}" -qq source --download-only \
   bullet sqlite3 libsdl2 >&2)
+for want in "bullet_$BULLET" "sqlite3_$SQLITE" "libsdl2_$SDL2"; do
+  ls "$work"/src/"$want"-*.dsc >/dev/null 2>&1 || say "warning: the mirror has another version than $want"
+done
 for dsc in "$work"/src/*.dsc; do
   (cd "$work/src" && dpkg-source --no-check -x "$(basename "$dsc")" >/dev/null 2>&1)
 done
@@ -75,7 +78,8 @@ cp "$work/sqlite-build/sqlite3.h" "$work/sqlite-build/sqlite3ext.h" "$cache/incl
 say "SDL2"
 sdl_src="$(ls -d "$work"/src/libsdl2-*/)"
 emcmake cmake -S "$sdl_src" -B "$work/sdl-build" -DCMAKE_BUILD_TYPE=Release -DSDL_SHARED=OFF -DSDL_STATIC=ON \
-  -DSDL_TEST=OFF -DSDL_THREADS=OFF -DCMAKE_INSTALL_PREFIX="$cache" >/dev/null
+  -DSDL_TEST=OFF -DSDL_THREADS=OFF -DSDL_RENDER=OFF -DSDL_HAPTIC=OFF -DSDL_POWER=OFF \
+  -DCMAKE_INSTALL_PREFIX="$cache" >/dev/null
 cmake --build "$work/sdl-build" -j "$jobs" >/dev/null
 cmake --install "$work/sdl-build" >/dev/null
 

@@ -26,7 +26,8 @@ class WebApp::StoreWatch final : public EventSink {
   public:
     void OnEvent(std::string_view ev, const std::string& fields) override {
         if (told_ || ev != "log" || fields.find("\"level\":\"error\"") == std::string::npos) return;
-        if (fields.find("progress store") == std::string::npos) return;
+        // The store's own words when it gives up its file (a moved-aside file is not that).
+        if (fields.find("progress in memory only") == std::string::npos) return;
         told_ = true;
         web::TellPlayer(
             "Progress will not be kept in this browser: the game's store cannot be written here.");
@@ -172,8 +173,8 @@ double WebApp::MeasureLevelFrames(int quality, int frames) {
     return frames > 0 ? seconds * 1000.0 / frames : 0;
 }
 
-std::string WebApp::StateJson() const {
-    Engine& engine = const_cast<Game&>(game_).engine();
+std::string WebApp::StateJson() {
+    Engine& engine = game_.engine();
     Json j;
     j.Begin().Field("scene", engine.sceneName()).Field("frame", engine.frame());
     j.Key("store").Begin();
@@ -188,8 +189,8 @@ std::string WebApp::StateJson() const {
     return j.End().Take();
 }
 
-bool WebApp::ButtonCentre(const std::string& name, float& x, float& y) const {
-    Engine& engine = const_cast<Game&>(game_).engine();
+bool WebApp::ButtonCentre(const std::string& name, float& x, float& y) {
+    Engine& engine = game_.engine();
     int cssWidth = 0, cssHeight = 0;
     web::CanvasCssSize(cssWidth, cssHeight);
     const desktop::CanvasMapping mapping = desktop::CanvasMapping::For(cssWidth, cssHeight);

@@ -31,9 +31,9 @@ class WebApp {
     // Runs `frames` frames at once, then draws (the page's test hook; headless browsers animate slowly).
     void Step(int frames);
     // {"scene":..,"frame":..,"store":{..},"demo":".."}: what the page's test reads.
-    std::string StateJson() const;
+    std::string StateJson();
     // The centre of the active button called `name` in CSS pixels of the canvas; false when none.
-    bool ButtonCentre(const std::string& name, float& x, float& y) const;
+    bool ButtonCentre(const std::string& name, float& x, float& y);
     bool ended() const { return ended_; }
     // The benchmark: level 1 at a quality level (0 to 4), `frames` frames each drawn and finished;
     // returns the mean milliseconds a frame.
