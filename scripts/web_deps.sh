@@ -4,6 +4,7 @@
 # The sources come through a private apt configuration in the build folder; the machine's own apt
 # configuration is only read (for the address of its Debian mirror), never changed.
 #   scripts/web_deps.sh BUILD_DIR      prints the cache folder that holds include/ and lib/
+# (under $HAULAGE_WEB_CACHE when set, else ~/.cache/haulage/web-deps)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir="$(realpath -m "${1:-build/web}")"
@@ -15,8 +16,10 @@ BULLET=3.24+dfsg
 SQLITE=3.40.1
 SDL2=2.26.5+dfsg
 emcc_version="$(emcc -dumpversion 2>/dev/null)"
-key="emcc${emcc_version}-bullet${BULLET}-sqlite${SQLITE}-sdl${SDL2}"
-cache="${HAULAGE_WEB_DEPS:-${XDG_CACHE_HOME:-$HOME/.cache}/haulage/web-deps}/$key"
+# Raise RECIPE when the way they are built changes.
+RECIPE=2
+key="r${RECIPE}-emcc${emcc_version}-bullet${BULLET}-sqlite${SQLITE}-sdl${SDL2}"
+cache="${HAULAGE_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/haulage/web-deps}/$key"
 if [ -f "$cache/done" ]; then
   echo "$cache"
   exit 0
