@@ -1,6 +1,7 @@
 // The web build in Debian's headless Chromium, as a player on a phone would use it: the page loads
 // without a console error and draws; taps go through the menu into level 1, where the autopilot demo
-// (?demo=1) wins; a reload keeps the coins; a second tab is told the game is open elsewhere.
+// (?demo=1) wins; a reload keeps the coins, the unlocked level and a setting; a second tab is told
+// the game is open elsewhere; a browser without IndexedDB still plays and says so.
 //   node web/test/browser_test.mjs SITE_DIR [--shots DIR] [--bench]
 import { chromium } from 'playwright-core';
 import { execFileSync } from 'node:child_process';
@@ -134,6 +135,19 @@ async function playAsAPlayer(context, base) {
   const menuStats = await pictureStats(page, await screenshot(page, 'web_menu'));
   check(menuStats.colours > 20, `the menu is drawn (${menuStats.colours} colours)`);
 
+  // A setting chosen with a finger: the wheel for steering.
+  const controlBefore = (await state(page)).store.Control;
+  await tap(page, 'OnSetting');
+  await step(page, 120);
+  await tap(page, 'SteeringB');
+  await step(page, 30);
+  await screenshot(page, 'web_settings');
+  s = await state(page);
+  const control = s.store.Control;
+  check(control !== controlBefore, `a tap in the settings chose the steering wheel (Control ${control})`);
+  await tap(page, 'OnBackFromSetting');
+  await step(page, 120);
+
   // The player's way into level 1: PLAY, the truck, the trailer, the level.
   for (const name of ['OnMainPlayButton', 'PlayButtonTruck', 'PlayButtonT', 'Level1']) {
     await tap(page, name);
@@ -163,6 +177,7 @@ async function playAsAPlayer(context, base) {
   s = await stepUntil(page, (x) => x.scene === 'MainScene', 600);
   check(s.store.TotalMoney === coins, `after a reload the coins are still there (${s.store.TotalMoney})`);
   check(s.store.LevelCompleteT >= 1, 'after a reload level 2 is still unlocked');
+  check(s.store.Control === control, 'after a reload the steering setting is still the wheel');
 
   const second = await context.newPage();
   watchConsole(second, errors);
