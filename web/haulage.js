@@ -105,6 +105,7 @@
         timing[milestone] = performance.now();
         if (milestone === 'first_frame') status.textContent = '';
         if (milestone === 'ended') offerRestart();
+        if (milestone === 'failed') status.textContent = 'Haulage cannot run in this browser: it needs WebGL 2.';
       },
     };
   });

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/web/web_app.h"
+#include "platform/web/page.h"
 
 namespace {
 
@@ -60,6 +61,7 @@ int main(int argc, char** argv) {
     std::string error;
     if (!gApp->Open(error)) {
         std::cerr << "haulage: " << error << '\n';
+        hg::web::Reached("failed");
         gApp.reset();
         return 1;
     }

@@ -83,7 +83,11 @@ bool Window::Open(const WindowOptions& o, std::string& error) {
     }
     impl_->context = SDL_GL_CreateContext(impl_->window);
     if (!impl_->context) {
+#ifdef __EMSCRIPTEN__
+        error = std::string("cannot create a WebGL 2 context: ") + SDL_GetError();
+#else
         error = std::string("cannot create an OpenGL 3.3 context: ") + SDL_GetError();
+#endif
         SDL_DestroyWindow(impl_->window);
         impl_->window = nullptr;
         return false;

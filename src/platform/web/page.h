@@ -8,7 +8,8 @@ namespace hg::web {
 void PersistStore();
 // A line the player sees once on the page, over the game.
 void TellPlayer(const std::string& text);
-// Milestones for the page's timing and its test: "first_frame", "menu"; "ended" when the game quit.
+// Milestones for the page's timing and its test: "first_frame", "menu"; "ended" when the game quit,
+// "failed" when it cannot draw here.
 void Reached(const char* milestone);
 // The canvas's size in CSS pixels, and the device pixels to one of them.
 void CanvasCssSize(int& width, int& height);
