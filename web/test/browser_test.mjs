@@ -192,6 +192,23 @@ async function playAsAPlayer(context, base) {
   await page.close();
 }
 
+// A page served without https has no Web Locks: the tabs ask each other over a BroadcastChannel.
+async function secondTabWithoutLocks(context, base) {
+  const noLocks = () => Object.defineProperty(Navigator.prototype, 'locks', { get: () => undefined });
+  const first = await context.newPage();
+  await first.addInitScript(noLocks);
+  await first.goto(base);
+  await first.waitForFunction(() => window.haulage && window.haulage.timing.first_frame, null, { timeout: 120000 });
+  const second = await context.newPage();
+  await second.addInitScript(noLocks);
+  await second.goto(base);
+  await second.waitForFunction(() => window.haulage && window.haulage.secondTab, null, { timeout: 30000 });
+  const started = await second.evaluate(() => window.haulage.started() || navigator.locks !== undefined);
+  check(!started, 'without Web Locks a second tab is still told the game is open elsewhere');
+  await second.close();
+  await first.close();
+}
+
 // A browser that keeps nothing (IndexedDB refused): the game runs and says so once.
 async function withoutStorage(context, base) {
   const page = await context.newPage();
@@ -238,6 +255,7 @@ try {
     await measure(context, base);
   else {
     await playAsAPlayer(context, base);
+    await secondTabWithoutLocks(context, base);
     await withoutStorage(context, base);
   }
 } catch (e) {
