@@ -231,13 +231,14 @@ async function measure(context, base) {
   let s = await state(page);
   if (!s.scene || s.scene !== 'MainScene') s = await stepUntil(page, (x) => x.scene === 'MainScene', 600);
   const timing = await page.evaluate(() => window.haulage.timing);
-  const frameMs = await page.evaluate(() => window.Module.ccall('haulage_bench_level', 'number',
-    ['number', 'number'], [0, 200]));
+  const frame = JSON.parse(await page.evaluate(() => window.Module.ccall('haulage_bench_level', 'string',
+    ['number', 'number'], [0, 200])));
   const sizes = siteSizes();
   console.log(JSON.stringify({
     raw_bytes: sizes.raw, gzipped_bytes: sizes.gzipped,
     first_frame_ms: Math.round(timing.first_frame), menu_ms: Math.round(timing.menu || 0),
-    level1_q0_frame_ms: Number(frameMs.toFixed(2)),
+    level1_q0_frame_ms: Number((frame.update_ms + frame.draw_ms).toFixed(2)),
+    level1_q0_update_ms: Number(frame.update_ms.toFixed(2)), level1_q0_draw_ms: Number(frame.draw_ms.toFixed(2)),
   }));
   await page.close();
 }

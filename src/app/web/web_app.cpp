@@ -149,7 +149,7 @@ void WebApp::PersistIfWritten() {
     web::PersistStore();
 }
 
-double WebApp::MeasureLevelFrames(int quality, int frames) {
+LevelFrameTimes WebApp::MeasureLevelFrames(int quality, int frames) {
     Engine& engine = game_.engine();
     engine.store().SetInt("QualitySetting", quality == 4 ? 3 : (quality == 2 ? 2 : 1));
     RunState::LevelToPlay = 1;
@@ -162,15 +162,19 @@ double WebApp::MeasureLevelFrames(int quality, int frames) {
     front_.Finish();
     // Drive on with a little steering so that the view and the physics keep changing.
     VehicleInput::Set(0.8f, 0.15f, 0);
-    const double began = web::NowSeconds();
+    double update = 0, draw = 0;
     for (int i = 0; i < frames; ++i) {
+        const double began = web::NowSeconds();
         RunOneFrame();
+        const double updated = web::NowSeconds();
         front_.Draw();
         front_.Finish();
+        update += updated - began;
+        draw += web::NowSeconds() - updated;
     }
-    const double seconds = web::NowSeconds() - began;
     VehicleInput::Set(0, 0, 0);
-    return frames > 0 ? seconds * 1000.0 / frames : 0;
+    const double perFrame = frames > 0 ? 1000.0 / frames : 0;
+    return {update * perFrame, draw * perFrame};
 }
 
 std::string WebApp::StateJson() {

@@ -19,6 +19,11 @@ struct WebOptions {
     double fps = 60.0;
 };
 
+// Mean milliseconds a frame: the game's update (scripts and physics) and the drawing.
+struct LevelFrameTimes {
+    double updateMs = 0, drawMs = 0;
+};
+
 class WebApp {
   public:
     explicit WebApp(WebOptions options);
@@ -35,9 +40,8 @@ class WebApp {
     // The centre of the active button called `name` in CSS pixels of the canvas; false when none.
     bool ButtonCentre(const std::string& name, float& x, float& y);
     bool ended() const { return ended_; }
-    // The benchmark: level 1 at a quality level (0 to 4), `frames` frames each drawn and finished;
-    // returns the mean milliseconds a frame.
-    double MeasureLevelFrames(int quality, int frames);
+    // The benchmark: level 1 at a quality level (0 to 4), `frames` frames each drawn and finished.
+    LevelFrameTimes MeasureLevelFrames(int quality, int frames);
 
   private:
     class StoreWatch;

@@ -39,8 +39,12 @@ EMSCRIPTEN_KEEPALIVE void haulage_step(int frames) {
     if (gApp) gApp->Step(frames);
 }
 
-EMSCRIPTEN_KEEPALIVE double haulage_bench_level(int quality, int frames) {
-    return gApp ? gApp->MeasureLevelFrames(quality, frames) : 0.0;
+// {"update_ms":..,"draw_ms":..}: level 1's mean frame at a quality level.
+EMSCRIPTEN_KEEPALIVE const char* haulage_bench_level(int quality, int frames) {
+    const hg::LevelFrameTimes t = gApp ? gApp->MeasureLevelFrames(quality, frames) : hg::LevelFrameTimes{};
+    gReply =
+        "{\"update_ms\":" + std::to_string(t.updateMs) + ",\"draw_ms\":" + std::to_string(t.drawMs) + "}";
+    return gReply.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE const char* haulage_state() {
