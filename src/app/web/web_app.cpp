@@ -21,10 +21,12 @@ constexpr int kMaxCatchUpFrames = 6;
 
 }  // namespace
 
-// Tells the player once when the progress store has to keep this run in memory.
-class WebApp::StoreWatch final : public EventSink {
+// Counts the screens loaded, and tells the player once when the progress store has to keep this run
+// in memory.
+class WebApp::EventWatch final : public EventSink {
   public:
     void OnEvent(std::string_view ev, const std::string& fields) override {
+        if (ev == "scene") ++screensLoaded;
         if (told_ || ev != "log" || fields.find("\"level\":\"error\"") == std::string::npos) return;
         // The store's own words when it gives up its file (a moved-aside file is not that).
         if (fields.find("progress in memory only") == std::string::npos) return;
@@ -32,6 +34,8 @@ class WebApp::StoreWatch final : public EventSink {
         web::TellPlayer(
             "Progress will not be kept in this browser: the game's store cannot be written here.");
     }
+
+    uint64_t screensLoaded = 0;
 
   private:
     bool told_ = false;
@@ -51,7 +55,7 @@ GameOptions GameOptionsFor(const WebOptions& o, EventSink* watch) {
 
 WebApp::WebApp(WebOptions options)
     : options_(std::move(options)),
-      watch_(std::make_unique<StoreWatch>()),
+      watch_(std::make_unique<EventWatch>()),
       game_(GameOptionsFor(options_, watch_.get())),
       front_(game_.engine()) {}
 
@@ -116,13 +120,17 @@ void WebApp::RunOneFrame() {
     }
 }
 
-// The autopilot takes the wheel of the demo level once the player has entered it.
+// The autopilot takes the wheel of the demo level each time the player enters it.
 void WebApp::DriveDemo() {
     Engine& engine = game_.engine();
     if (options_.demoLevel <= 0 || engine.sceneName() != "PlayScene" ||
         RunState::LevelToPlay != options_.demoLevel)
         return;
-    if (!pilot_) pilot_.emplace(LoadLevelFile(LevelFilePath(options_.demoLevel), options_.demoLevel).level);
+    if (pilotScreen_ != watch_->screensLoaded) pilot_.reset();
+    if (!pilot_) {
+        pilot_.emplace(LoadLevelFile(LevelFilePath(options_.demoLevel), options_.demoLevel).level);
+        pilotScreen_ = watch_->screensLoaded;
+    }
     if (!pilot_->finished())
         pilot_->Drive(engine);
     else
@@ -204,6 +212,10 @@ bool WebApp::ButtonCentre(const std::string& name, float& x, float& y) {
         element.Corners(corners);
         const Vec2 centre =
             mapping.ToPixels({(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2});
+        // Two panels may hold a button of the same name: the one in view counts.
+        if (centre.x < 0 || centre.y < 0 || centre.x > static_cast<float>(cssWidth) ||
+            centre.y > static_cast<float>(cssHeight))
+            continue;
         x = centre.x, y = centre.y;
         return true;
     }

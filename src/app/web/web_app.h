@@ -1,6 +1,7 @@
 #pragma once
 // The game in a browser tab: the desktop front end (SDL2 on WebGL 2) around one run of the app,
 // stepped by the browser's animation frames on the same virtual clock as the desktop.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,24 +38,26 @@ class WebApp {
     void Step(int frames);
     // {"scene":..,"frame":..,"store":{..},"demo":".."}: what the page's test reads.
     std::string StateJson();
-    // The centre of the active button called `name` in CSS pixels of the canvas; false when none.
+    // The centre of the active button called `name` in CSS pixels of the canvas; false when none is in view.
     bool ButtonCentre(const std::string& name, float& x, float& y);
     bool ended() const { return ended_; }
     // The benchmark: level 1 at a quality level (0 to 4), `frames` frames each drawn and finished.
     LevelFrameTimes MeasureLevelFrames(int quality, int frames);
 
   private:
-    class StoreWatch;
+    class EventWatch;
     void RunOneFrame();
     void DriveDemo();
     void AfterFrames();
     void PersistIfWritten();
 
     WebOptions options_;
-    std::unique_ptr<StoreWatch> watch_;
+    std::unique_ptr<EventWatch> watch_;
     Game game_;
     desktop::FrontEnd front_;
     std::optional<Autopilot> pilot_;
+    // The screen load the autopilot drives in (a restart of the level is a new one).
+    uint64_t pilotScreen_ = 0;
     double start_ = 0;
     double dropped_ = 0;
     uint64_t valuesPersisted_ = 0;
