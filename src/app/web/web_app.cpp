@@ -21,24 +21,14 @@ constexpr int kMaxCatchUpFrames = 6;
 
 }  // namespace
 
-// Counts the screens loaded, and tells the player once when the progress store has to keep this run
-// in memory.
+// Counts the screens loaded (the store's problems are shown by the front end itself).
 class WebApp::EventWatch final : public EventSink {
   public:
-    void OnEvent(std::string_view ev, const std::string& fields) override {
+    void OnEvent(std::string_view ev, const std::string&) override {
         if (ev == "scene") ++screensLoaded;
-        if (told_ || ev != "log" || fields.find("\"level\":\"error\"") == std::string::npos) return;
-        // The store's own words when it gives up its file (a moved-aside file is not that).
-        if (fields.find("progress in memory only") == std::string::npos) return;
-        told_ = true;
-        web::TellPlayer(
-            "Progress will not be kept in this browser: the game's store cannot be written here.");
     }
 
     uint64_t screensLoaded = 0;
-
-  private:
-    bool told_ = false;
 };
 
 namespace {

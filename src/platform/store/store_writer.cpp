@@ -201,8 +201,12 @@ void StoreWriter::CommitOnCallingThread() {
         batch.swap(handoff_);
         ticket = submitted_;
     }
-    if (!(Failed() || CommitBatch(batch))) MarkFailedLocked();
-    committed_.store(ticket, std::memory_order_release);
+    // As on the writer's thread: after a failure nothing more is written.
+    const bool written = !Failed() && CommitBatch(batch);
+    if (written)
+        committed_.store(ticket, std::memory_order_release);
+    else if (!Failed())
+        MarkFailedLocked();
 }
 
 void StoreWriter::MarkFailedLocked() {
