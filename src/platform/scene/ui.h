@@ -86,6 +86,24 @@ class Slider : public Component {
     std::vector<std::function<void(float)>> onChanged_;
 };
 
+// A key of the keyboard or a controller that taps this button while it is in view.
+enum class ShortcutKey { Back, Horn, Lights, BrakeSound, Camera };
+
+class KeyShortcut : public Component {
+  public:
+    KeyShortcut() = default;
+    explicit KeyShortcut(ShortcutKey k) : key(k) {}
+    std::string_view TypeName() const override { return "KeyShortcut"; }
+    ShortcutKey key = ShortcutKey::Back;
+};
+
+// Marks the panel that carries the driving controls: a front end shows its on-screen pedals and
+// steering while such a panel is in view.
+class DrivingControls : public Component {
+  public:
+    std::string_view TypeName() const override { return "DrivingControls"; }
+};
+
 // A polyline in world space.
 class Line : public Component {
   public:

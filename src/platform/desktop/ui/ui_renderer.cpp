@@ -311,6 +311,11 @@ void UiRenderer::Picture(const Affine2& xf, Vec2 centre, Vec2 size, const std::s
     } else if (picture == "lock") {
         painter_.Shape(xf, centre, {side, side}, wide ? Color{0, 0, 0, 0} : c, UiMode::Ring);
         painter_.Shape(xf, centre, {side * 0.72f, side * 0.72f}, Color{1.0f, 0.82f, 0.3f, 1}, UiMode::Lock);
+    } else if (picture == "marker") {
+        // An arrow pointing up the element's own axis (the map turns it with the heading).
+        painter_.Shape(xf, centre, {side * 1.2f, side * 1.2f}, Color{0, 0, 0, 0.6f}, UiMode::Triangle,
+                       {0, 0, 0, 0, 2});
+        painter_.Shape(xf, centre, {side, side}, c, UiMode::Triangle, {0, 0, 0, 0, 2});
     } else if (!wide) {
         painter_.Shape(xf, centre, size, c, UiMode::Box, {8, 0.1f});
     }
