@@ -14,7 +14,7 @@ constexpr float kAheadAlone = 6.0f;
 constexpr float kFarthest = 160.0f;
 // The framed points keep this share of the half field from the picture's edges free, so the side
 // panel and the map never cover them.
-constexpr float kFrameMargin = 0.62f;
+constexpr float kFrameMargin = 0.72f;
 constexpr float kClearance = 0.4f;
 
 struct ViewLook {
@@ -39,7 +39,7 @@ float Approach(float rate, float dt) {
 // The chase views sit steeper while they frame a loose trailer, and further back once hitched.
 ViewLook LookFor(CameraView view, bool hitched, bool framingTrailer) {
     ViewLook l{19, 17};
-    if (hitched) l = {22, 25};
+    if (hitched) l = {22, 22};
     if (framingTrailer && !hitched) l = {34, 16};
     switch (view) {
         case CameraView::HighChase:
@@ -62,9 +62,12 @@ Framed PointsToFrame(const RigState& rig, float yaw) {
     const Vec3 ground = rig.truckPosition - Vec3::Up() * 1.3f;
     f.points.push_back(rig.truckPosition + q * Vec3{0, 0.8f, kTruckHalfLength});
     f.points.push_back(rig.truckPosition + q * Vec3{0, 0.8f, -kTruckHalfLength});
-    f.points.push_back(ground + Flat(yaw) * (kTruckHalfLength + (rig.hitched ? kRoadAheadHitched : kAheadAlone)));
     const bool near =
         rig.hasTrailer && Vec3::Distance(rig.truckPosition, rig.trailerPosition) < kFrameTrailerMetres;
+    // Driving alone or towing, some road ahead; closing in on a loose trailer, the two bodies only.
+    if (rig.hitched || !near)
+        f.points.push_back(ground +
+                           Flat(yaw) * (kTruckHalfLength + (rig.hitched ? kRoadAheadHitched : kAheadAlone)));
     if (rig.hasTrailer && (rig.hitched || near)) {
         const float half = rig.trailerLength * 0.5f;
         f.points.push_back(rig.trailerPosition + rig.trailerRotation * Vec3{0, 1.0f, half});
@@ -121,7 +124,8 @@ CameraAim CabAim(const RigState& rig, float yaw) {
 
 float TopOf(const SolidBox& b) {
     return b.centre.y + std::fabs((b.rotation * Vec3{b.half.x, 0, 0}).y) +
-           std::fabs((b.rotation * Vec3{0, b.half.y, 0}).y) + std::fabs((b.rotation * Vec3{0, 0, b.half.z}).y);
+           std::fabs((b.rotation * Vec3{0, b.half.y, 0}).y) +
+           std::fabs((b.rotation * Vec3{0, 0, b.half.z}).y);
 }
 
 Vec3 ClearScenery(Vec3 look, Vec3 eye, const std::vector<SolidBox>& scenery) {
@@ -200,12 +204,14 @@ float SolidBox::FirstHit(Vec3 a, Vec3 b) const {
 }
 
 SolidBox TruckBox(const RigState& rig) {
-    return {rig.truckPosition + rig.truckRotation * Vec3{0, 0.55f, 0}, rig.truckRotation,
+    return {rig.truckPosition + rig.truckRotation * Vec3{0, 0.55f, 0},
+            rig.truckRotation,
             {1.35f, 1.65f, kTruckHalfLength + 0.1f}};
 }
 
 SolidBox TrailerBox(const RigState& rig) {
-    return {rig.trailerPosition + rig.trailerRotation * Vec3{0, 0.7f, 0}, rig.trailerRotation,
+    return {rig.trailerPosition + rig.trailerRotation * Vec3{0, 0.7f, 0},
+            rig.trailerRotation,
             {1.35f, 2.5f, rig.trailerLength * 0.5f + 0.2f}};
 }
 

@@ -16,7 +16,7 @@ struct Look {
     static constexpr Color kHeading{0.25f, 0.95f, 0.45f, 1};
     static constexpr Color kToTrailer{1.0f, 0.62f, 0.12f, 1};
     static constexpr Color kGuide{0.3f, 0.85f, 1.0f, 0.85f};
-    static constexpr Color kToParking{0.2f, 0.95f, 0.35f, 1};
+    static constexpr Color kToParking{0.25f, 0.55f, 1.0f, 1};
 };
 
 // The way in ends this far ahead of the kingpin: the truck lines up there and backs straight on.
@@ -48,7 +48,7 @@ GameObject& TrailerArrow(Engine& engine, GameObject& truck) {
     return Glowing(engine, "Arrow", arrow, {0, 0, 0}, {0.9f, 0.25f, 2.2f}, Look::kToTrailer);
 }
 
-// Once hitched, a green arrow above the cab points to the parking zone instead.
+// Once hitched, a blue arrow above the cab points to the parking zone instead.
 void ParkingArrow(Engine& engine, GameObject& truck, GameObject& trailerArrowLook) {
     GameObject& pointer = engine.CreateObject("ParkingArrow", &truck);
     pointer.transform().SetLocalPosition({0, 6.0f, 0.6f});

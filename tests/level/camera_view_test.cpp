@@ -32,7 +32,8 @@ RigState Rig(float gap, float trailerYaw = 0, float truckYaw = 0) {
 // Follows the wanted aim for a few seconds of frames, as the level's camera does.
 CameraMotion Settled(CameraView view, const RigState& rig, float seconds = 4) {
     CameraMotion m;
-    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) m.Update(WantedAim(view, rig, kLens), view, 1 / 60.0f);
+    for (int i = 0; i < static_cast<int>(seconds * 60); ++i)
+        m.Update(WantedAim(view, rig, kLens), view, 1 / 60.0f);
     return m;
 }
 
@@ -92,7 +93,8 @@ TEST(CameraView, TheEyeIsNeverInsideTheTruckOrTheTrailer) {
     }
     // Even an eye put right into the trailer comes out above it.
     const RigState rig = Rig(2);
-    const Vec3 eye = ClearEye(rig.truckPosition, rig.trailerPosition, {}, none, {TruckBox(rig), TrailerBox(rig)});
+    const Vec3 eye =
+        ClearEye(rig.truckPosition, rig.trailerPosition, {}, none, {TruckBox(rig), TrailerBox(rig)});
     EXPECT_FALSE(TrailerBox(rig).Contains(eye));
     EXPECT_GT(eye.y, rig.trailerPosition.y + 2);
 }
@@ -146,7 +148,8 @@ TEST(CameraView, TheLineOfSightClearsAHillAndScenery) {
 
 TEST(CameraView, TheCameraButtonCyclesTheFourViewsAndUnknownNumbersReadAsChase) {
     CameraView v = CameraView::Chase;
-    const CameraView order[] = {CameraView::HighChase, CameraView::TopDown, CameraView::Cab, CameraView::Chase};
+    const CameraView order[] = {CameraView::HighChase, CameraView::TopDown, CameraView::Cab,
+                                CameraView::Chase};
     for (CameraView next : order) EXPECT_EQ(v = NextCameraView(v), next);
     EXPECT_EQ(CameraViewFromIndex(2), CameraView::TopDown);
     EXPECT_EQ(CameraViewFromIndex(-1), CameraView::Chase);
@@ -159,7 +162,8 @@ TEST(CameraView, AShakeFadesOutWithinItsTime) {
     m.Shake(0.6f);
     m.Update(WantedAim(CameraView::Chase, Rig(60), kLens), CameraView::Chase, 1 / 60.0f);
     EXPECT_GT(Vec3::Magnitude(m.ShakeOffset()), 0.0f);
-    for (int i = 0; i < 40; ++i) m.Update(WantedAim(CameraView::Chase, Rig(60), kLens), CameraView::Chase, 1 / 60.0f);
+    for (int i = 0; i < 40; ++i)
+        m.Update(WantedAim(CameraView::Chase, Rig(60), kLens), CameraView::Chase, 1 / 60.0f);
     EXPECT_EQ(Vec3::Magnitude(m.ShakeOffset()), 0.0f);
 }
 

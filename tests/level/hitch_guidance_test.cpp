@@ -20,7 +20,8 @@ bool RunsOneWay(Vec3 fifthWheel, Vec3 bend, Vec3 kingpin) {
     const Vec3 chord = kingpin - fifthWheel;
     float last = -1e9f;
     for (int i = 0; i <= 32; ++i) {
-        const float along = Vec3::Dot(EditorPAth::CurvePoint(fifthWheel, bend, kingpin, i / 32.0f) - fifthWheel, chord);
+        const float along =
+            Vec3::Dot(EditorPAth::CurvePoint(fifthWheel, bend, kingpin, i / 32.0f) - fifthWheel, chord);
         if (along < last - 1e-3f) return false;
         last = along;
     }
@@ -84,7 +85,8 @@ TEST(ParkingPointer, AfterTheHitchAnArrowPointsToTheParkingZoneAndTheTrailerArro
     EXPECT_GT(Vec3::Dot(pointer.transform().forward(), Vec3::Normalize(to)), 0.99f);
     // The follower script goes on turning its arrow towards the trailer.
     GameObject& trailerArrow = h.screen.Find("PlayerTractor/TrailerArrow");
-    const Vec3 toTrailer = Vec3::Normalize(h.trailer.transform().position() - trailerArrow.transform().position());
+    const Vec3 toTrailer =
+        Vec3::Normalize(h.trailer.transform().position() - trailerArrow.transform().position());
     EXPECT_GT(Vec3::Dot(trailerArrow.transform().forward(), toTrailer), 0.99f);
 }
 

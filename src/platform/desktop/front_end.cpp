@@ -28,6 +28,7 @@ FrontEnd::Impl::~Impl() {
     if (mixerInstalled) SetAudioBackend(nullptr);
     if (pad) SDL_GameControllerClose(pad);
     if (accelerometer) SDL_SensorClose(accelerometer);
+    if (controllersOpen) VehicleSettings::SetTiltSensor(false);
     if (controllersOpen) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR);
     if (options.input && options.openLinks) SetLinkOpener(nullptr);
 }

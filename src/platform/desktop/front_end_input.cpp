@@ -31,6 +31,7 @@ void FrontEnd::Impl::OpenControllers() {
         if (SDL_IsGameController(i)) pad = SDL_GameControllerOpen(i);
     for (int i = 0; i < SDL_NumSensors() && !accelerometer; ++i)
         if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) accelerometer = SDL_SensorOpen(i);
+    VehicleSettings::SetTiltSensor(accelerometer != nullptr);
 }
 
 void FrontEnd::Pointer(int64_t id, PointerPhase phase, float x, float y) {

@@ -34,6 +34,9 @@ class Button : public Component {
     void AddListener(std::function<void()> handler) { onClick_.push_back(std::move(handler)); }
     // The desktop draws the pressed look while this is set.
     bool pressed = false;
+    // One of a group of choices: while it can not be pressed it is the current choice, and is drawn
+    // as selected rather than as switched off.
+    bool choice = false;
 
   private:
     std::vector<std::function<void()>> onClick_;
