@@ -14,7 +14,7 @@ constexpr float kAheadAlone = 6.0f;
 constexpr float kFarthest = 160.0f;
 // The framed points keep this share of the half field from the picture's edges free, so the side
 // panel and the map never cover them.
-constexpr float kFrameMargin = 0.72f;
+constexpr float kFrameMargin = 0.6f;
 constexpr float kClearance = 0.4f;
 
 struct ViewLook {
@@ -109,6 +109,20 @@ float FittingDistance(CameraAim aim, const std::vector<Vec3>& points, const Lens
         (fits(mid) ? hi : lo) = mid;
     }
     return hi;
+}
+
+// How far the framed points sit above the picture's middle on average (the tangent of the angle):
+// the middle of their highest and lowest.
+float VerticalImbalance(const CameraAim& aim, const std::vector<Vec3>& points) {
+    const Vec3 eye = aim.Eye(), f = Vec3::Normalize(aim.look - eye);
+    const Vec3 r = Vec3::Normalize(Vec3::Cross(Vec3::Up(), f)), u = Vec3::Cross(f, r);
+    float lo = 1e9f, hi = -1e9f;
+    for (Vec3 p : points) {
+        const Vec3 rel = p - eye;
+        const float z = std::max(0.1f, Vec3::Dot(rel, f)), v = Vec3::Dot(rel, u) / z;
+        lo = std::min(lo, v), hi = std::max(hi, v);
+    }
+    return (lo + hi) * 0.5f;
 }
 
 CameraAim CabAim(const RigState& rig, float yaw) {
@@ -234,6 +248,12 @@ CameraAim WantedAim(CameraView view, const RigState& rig, const Lens& lens) {
     aim.pitchDeg = l.pitchDeg;
     aim.look = MiddleOf(framed.points, rig.truckPosition, yaw);
     aim.distance = FittingDistance(aim, framed.points, lens, l.distance);
+    // Nearer points look bigger: slide the look point until the picture is balanced top to bottom.
+    for (int i = 0; i < 3; ++i) {
+        aim.look = aim.look + Flat(yaw) * (VerticalImbalance(aim, framed.points) * aim.distance /
+                                           std::max(0.2f, std::sin(aim.pitchDeg * kDegToRad)));
+        aim.distance = FittingDistance(aim, framed.points, lens, l.distance);
+    }
     return aim;
 }
 

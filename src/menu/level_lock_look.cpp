@@ -30,7 +30,8 @@ void LevelLockLook::Update() {
 void LevelLockLook::Tapped() {
     if (!locked()) return;
     if (LockedHint* h = Hint.get())
-        h->Show("Level " + std::to_string(Level) + " opens when you finish level " + std::to_string(Level - 1));
+        h->Show("Level " + std::to_string(Level) + " opens when you finish level " +
+                std::to_string(Level - 1));
 }
 
 void TiltNote::Update() {

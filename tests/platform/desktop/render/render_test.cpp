@@ -193,7 +193,7 @@ TEST(DesktopPictures, DocumentationScenariosDrawTheirPictures) {
         const char* name;
         double at;
     };
-    for (Case c : {Case{"menu", 2.5}, Case{"garage", 4.5}, Case{"level", 16.2}}) {
+    for (Case c : {Case{"menu", 2.5}, Case{"garage", 4.5}, Case{"level", 16.2}, Case{"hitch", 11.9}}) {
         const std::string source = std::string(HAULAGE_SOURCE_DIR) + "/docs/pictures/" + c.name + ".scn";
         std::ifstream in(source);
         ASSERT_TRUE(in) << source;
