@@ -248,8 +248,9 @@ CameraAim WantedAim(CameraView view, const RigState& rig, const Lens& lens) {
     aim.pitchDeg = l.pitchDeg;
     aim.look = MiddleOf(framed.points, rig.truckPosition, yaw);
     aim.distance = FittingDistance(aim, framed.points, lens, l.distance);
-    // Nearer points look bigger: slide the look point until the picture is balanced top to bottom.
-    for (int i = 0; i < 3; ++i) {
+    // Nearer points look bigger: with the trailer framed too, slide the look point until the
+    // picture is balanced top to bottom. Alone, the truck keeps to the lower half.
+    for (int i = 0; framed.trailer && i < 3; ++i) {
         aim.look = aim.look + Flat(yaw) * (VerticalImbalance(aim, framed.points) * aim.distance /
                                            std::max(0.2f, std::sin(aim.pitchDeg * kDegToRad)));
         aim.distance = FittingDistance(aim, framed.points, lens, l.distance);
