@@ -131,7 +131,7 @@ CameraAim CabAim(const RigState& rig, float yaw) {
     aim.pitchDeg = 7;
     aim.distance = 20;
     // Just above the cab's roof at its front: the bonnet and the road ahead.
-    const Vec3 eye = rig.truckPosition + rig.truckRotation * Vec3{0, 2.75f, 2.4f};
+    const Vec3 eye = rig.truckPosition + rig.truckRotation * Vec3{0, 2.7f, 3.3f};
     aim.look = eye + aim.ViewDirection() * aim.distance;
     return aim;
 }

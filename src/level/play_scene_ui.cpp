@@ -246,7 +246,7 @@ std::string Initials(const std::string& name) {
 void DressGameCard(Engine& engine, GameObject& card, const std::string& name) {
     GameObject& art = Box(engine, "Art", card, {0, 12}, {60, 46}, Color{1, 1, 1, 0.22f});
     Label(engine, "Initials", art, {0, 0}, Initials(name), 26);
-    Label(engine, "Name", card, {0, -27}, name, 11);
+    Label(engine, "Name", card, {0, -27}, name, 12);
 }
 
 // Sixteen icons drift through the strip while the menu is in view; the one in the focus area in
