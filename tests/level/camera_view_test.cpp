@@ -41,19 +41,21 @@ bool Shows(const CameraAim& aim, Vec3 point) {
     return InPicture(aim.Eye(), aim, kLens, point);
 }
 
-TEST(CameraView, ReversingOntoATrailer20mBehindKeepsBothInThePicture) {
-    const RigState rig = Rig(20);
-    for (CameraView view : {CameraView::Chase, CameraView::HighChase, CameraView::TopDown}) {
-        const CameraAim aim = Settled(view, rig).aim();
-        const Vec3 nose = rig.trailerPosition + rig.trailerRotation * Vec3{0, 0, 5};
-        const Vec3 rear = rig.trailerPosition - rig.trailerRotation * Vec3{0, 0, 5};
-        EXPECT_TRUE(Shows(aim, rig.truckPosition)) << static_cast<int>(view);
-        EXPECT_TRUE(Shows(aim, nose)) << static_cast<int>(view);
-        EXPECT_TRUE(Shows(aim, rear)) << static_cast<int>(view);
-        // The middle of the picture holds both, so the side panel and the map cover neither.
-        EXPECT_TRUE(InPicture(aim.Eye(), aim, kLens, nose, 0.7f));
-        EXPECT_TRUE(InPicture(aim.Eye(), aim, kLens, rig.truckPosition, 0.7f));
-    }
+TEST(CameraView, ReversingOntoATrailerKeepsBothInTheMiddleOfThePictureDownToTheHitch) {
+    for (float gap : {20.0f, 10.0f, 3.0f, 0.2f})
+        for (CameraView view : {CameraView::Chase, CameraView::HighChase, CameraView::TopDown}) {
+            const RigState rig = Rig(gap, 8);
+            const CameraAim aim = Settled(view, rig).aim();
+            const Vec3 nose = rig.trailerPosition + rig.trailerRotation * Vec3{0, 0, 5};
+            const Vec3 rear = rig.trailerPosition - rig.trailerRotation * Vec3{0, 0, 5};
+            EXPECT_TRUE(Shows(aim, rig.truckPosition))
+                << "gap " << gap << ", view " << static_cast<int>(view);
+            EXPECT_TRUE(Shows(aim, nose)) << "gap " << gap << ", view " << static_cast<int>(view);
+            EXPECT_TRUE(Shows(aim, rear)) << "gap " << gap << ", view " << static_cast<int>(view);
+            // The middle of the picture holds both, so the side panel and the map cover neither.
+            EXPECT_TRUE(InPicture(aim.Eye(), aim, kLens, nose, 0.7f));
+            EXPECT_TRUE(InPicture(aim.Eye(), aim, kLens, rig.truckPosition, 0.7f));
+        }
 }
 
 TEST(CameraView, NeverSwingsRoundWhileTheTruckBacksUpToItsTrailer) {
