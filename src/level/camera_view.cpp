@@ -39,7 +39,7 @@ float Approach(float rate, float dt) {
 // The chase views sit steeper while they frame a loose trailer, and further back once hitched.
 ViewLook LookFor(CameraView view, bool hitched, bool framingTrailer) {
     ViewLook l{19, 17};
-    if (hitched) l = {22, 22};
+    if (hitched) l = {26, 22};
     if (framingTrailer && !hitched) l = {34, 16};
     switch (view) {
         case CameraView::HighChase:
