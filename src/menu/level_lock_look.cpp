@@ -35,8 +35,7 @@ void LevelLockLook::Tapped() {
 }
 
 void TiltNote::Update() {
-    if (Text* t = Label.get())
-        t->text = VehicleSettings::hasTiltSensor() ? "" : "No tilt sensor here: tilt steers on a phone";
+    if (Text* t = Label.get()) t->text = VehicleSettings::hasTiltSensor() ? "" : "no tilt sensor here";
 }
 
 }  // namespace hg

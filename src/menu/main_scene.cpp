@@ -154,7 +154,8 @@ class MainSceneBuilder {
         ui_->SteeringB =
             Choice(panel, "SteeringB", 2, 45, "WHEEL", [](MainUI& m) { m.SetMobileController(2); });
         Choice(panel, "Joystick", 3, 45, "JOYSTICK", [](MainUI& m) { m.SetMobileController(3); });
-        Text& tilt = Label(e_, "TiltNote", panel, {ChoiceAt(1, 0).x, 6}, "", 15);
+        // Under the TILT caption, a note when this device has no tilt sensor.
+        Text& tilt = Label(e_, "TiltNote", *ui_->TiltB.gameObject(), {0, -21}, "", 13);
         tilt.color = Color{1, 0.85f, 0.4f, 1};
         tilt.gameObject().AddComponent<TiltNote>().Label = tilt;
         Row(panel, "Night", -30);
