@@ -17,6 +17,18 @@ constexpr float kFarthest = 160.0f;
 constexpr float kFrameMargin = 0.6f;
 constexpr float kClearance = 0.4f;
 
+// The camera's own axes when it looks from `eye` at `look` with the world's up as its up hint.
+struct ViewBasis {
+    Vec3 ahead, right, up;
+    static ViewBasis Of(Vec3 eye, Vec3 look) {
+        ViewBasis b;
+        b.ahead = Vec3::Normalize(look - eye);
+        b.right = Vec3::Normalize(Vec3::Cross(Vec3::Up(), b.ahead));
+        b.up = Vec3::Cross(b.ahead, b.right);
+        return b;
+    }
+};
+
 struct ViewLook {
     float pitchDeg;
     float distance;
@@ -114,12 +126,12 @@ float FittingDistance(CameraAim aim, const std::vector<Vec3>& points, const Lens
 // How far the framed points sit above the picture's middle on average (the tangent of the angle):
 // the middle of their highest and lowest.
 float VerticalImbalance(const CameraAim& aim, const std::vector<Vec3>& points) {
-    const Vec3 eye = aim.Eye(), f = Vec3::Normalize(aim.look - eye);
-    const Vec3 r = Vec3::Normalize(Vec3::Cross(Vec3::Up(), f)), u = Vec3::Cross(f, r);
+    const Vec3 eye = aim.Eye();
+    const ViewBasis view = ViewBasis::Of(eye, aim.look);
     float lo = 1e9f, hi = -1e9f;
     for (Vec3 p : points) {
         const Vec3 rel = p - eye;
-        const float z = std::max(0.1f, Vec3::Dot(rel, f)), v = Vec3::Dot(rel, u) / z;
+        const float v = Vec3::Dot(rel, view.up) / std::max(0.1f, Vec3::Dot(rel, view.ahead));
         lo = std::min(lo, v), hi = std::max(hi, v);
     }
     return (lo + hi) * 0.5f;
@@ -259,14 +271,13 @@ CameraAim WantedAim(CameraView view, const RigState& rig, const Lens& lens) {
 }
 
 bool InPicture(Vec3 eye, const CameraAim& aim, const Lens& lens, Vec3 point, float margin) {
-    const Vec3 f = Vec3::Normalize(aim.look - eye);
-    const Vec3 r = Vec3::Normalize(Vec3::Cross(Vec3::Up(), f));
-    const Vec3 u = Vec3::Cross(f, r);
+    const ViewBasis view = ViewBasis::Of(eye, aim.look);
     const Vec3 rel = point - eye;
-    const float z = Vec3::Dot(rel, f);
+    const float z = Vec3::Dot(rel, view.ahead);
     if (z <= 0.05f) return false;
     const float tanV = std::tan(lens.fieldOfViewDeg * 0.5f * kDegToRad) * margin;
-    return std::fabs(Vec3::Dot(rel, u) / z) <= tanV && std::fabs(Vec3::Dot(rel, r) / z) <= tanV * lens.aspect;
+    return std::fabs(Vec3::Dot(rel, view.up) / z) <= tanV &&
+           std::fabs(Vec3::Dot(rel, view.right) / z) <= tanV * lens.aspect;
 }
 
 Vec3 ClearEye(Vec3 look, Vec3 eye, const GroundHeight& ground, const std::vector<SolidBox>& scenery,
