@@ -74,11 +74,16 @@ class CameraPicture : public PictureTest {
     }
 };
 
-TEST_F(CameraPicture, WhileReversingOntoTheTrailerFrom20mTheTrailerIsInThePicture) {
+// From 20 m away and again at the moment of hitching.
+class ReversingPicture : public CameraPicture, public ::testing::WithParamInterface<float> {};
+
+TEST_P(ReversingPicture, TheTrailerIsInThePictureClearOfThePanels) {
     OPEN_OR_SKIP();
     EnterLevel(1);
-    BackFrom(20);
-    ASSERT_FALSE(Truck().GetComponent<VehicleController>()->trailer()) << "not hitched yet";
+    BackFrom(GetParam());
+    if (GetParam() > 10) {
+        ASSERT_FALSE(Truck().GetComponent<VehicleController>()->trailer()) << "not hitched yet";
+    }
     const Shot plain = Draw("reversing_plain");
     auto undo = Mark(Trailer());
     const Shot marked = Draw("reversing_trailer_marked");
@@ -92,6 +97,8 @@ TEST_F(CameraPicture, WhileReversingOntoTheTrailerFrom20mTheTrailerIsInThePictur
     EXPECT_GT(trailer.top, 100) << "the top buttons cover the trailer";
     EXPECT_LT(trailer.bottom, plain.height - 10);
 }
+
+INSTANTIATE_TEST_SUITE_P(Gaps, ReversingPicture, ::testing::Values(20.0f, 1.0f));
 
 TEST_F(CameraPicture, AfterHitchingTheRoadAheadShowsAboveTheCargo) {
     OPEN_OR_SKIP();
