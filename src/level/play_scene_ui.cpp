@@ -47,7 +47,7 @@ struct Look {
     static constexpr Color kFocus{1, 1, 1, 0.18f};
     static constexpr Color kSound{0.45f, 0.30f, 0.62f, 1};
     static constexpr Color kCard{0.05f, 0.07f, 0.11f, 0.78f};
-    static constexpr Color kHitched{0.12f, 0.55f, 0.25f, 0.92f};
+    static constexpr Color kHitched{0.12f, 0.55f, 0.25f, 0.85f};
 };
 
 constexpr Vec2 kMapSize{240, 180};
@@ -373,8 +373,8 @@ void BuildRigCues(Engine& engine, PlayUI& ui, ChaseCamera& camera, const ObjRef&
     button.GetComponent<Text>()->fontSize = 22;
 
     GameObject& cue = engine.CreateObject("HitchCue", play);
-    GameObject& notice = Box(engine, "HitchedNotice", cue, {0, 150}, {360, 84}, Look::kHitched);
-    Label(engine, "Label", notice, {0, 0}, "HITCHED", 52);
+    GameObject& notice = Box(engine, "HitchedNotice", cue, {0, 120}, {340, 72}, Look::kHitched);
+    Label(engine, "Label", notice, {0, 0}, "HITCHED", 46);
     notice.SetActive(false);
     HitchCue& watch = cue.AddComponent<HitchCue>();
     watch.Truck = truck;
