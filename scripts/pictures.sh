@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Redraws the pictures in docs/ (menu, garage, level) from the scenarios in docs/pictures/.
+# Redraws the pictures in docs/ (menu, garage, level, hitch) from the scenarios in docs/pictures/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build/default}"

@@ -1,8 +1,15 @@
 #pragma once
-// The level's camera: follows the truck from behind and above, on real time so that it still
-// settles while the level is paused or slowed.
+// The level's camera: a chase view that keeps the truck and a nearby trailer in the picture, a
+// higher chase, a top-down view for parking and a view from the cab, cycled by the camera button
+// and remembered under "CameraView". It runs on real time, so it still settles while the level is
+// paused or slowed, and it keeps out of the ground, the scenery and the rig's own bodies.
+#include <vector>
+
+#include "level/camera_view.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/object.h"
+#include "platform/physics/physics.h"
+#include "platform/scene/ui.h"
 
 namespace hg {
 
@@ -10,18 +17,38 @@ class ChaseCamera : public Behaviour {
   public:
     ChaseCamera() : Behaviour(kLateUpdate) {}
 
+    // The truck, and the trailers of the level (the active one is framed).
     ObjRef Target;
-    float Distance = 16.0f;
-    float Height = 6.5f;
-    // How quickly the camera catches up, per second.
-    float Follow = 4.0f;
+    std::vector<ObjRef> Trailers;
+    // Where the terrain switch measures from: level, a little behind the picture's near edge.
+    ObjRef TerrainReference;
+    // The camera button's caption names the view now shown.
+    Ref<Text> ViewCaption;
 
     void Start() override;
     void LateUpdate() override;
 
+    // The camera button: the next view, remembered for the next level.
+    void OnCameraView();
+    // A short shake (the hitch).
+    void Shake(float seconds);
+    CameraView view() const { return view_; }
+    const CameraMotion& motion() const { return motion_; }
+    // The rig as the camera sees it this frame.
+    RigState Observe() const;
+
   private:
-    Vec3 Wanted() const;
-    void Aim();
+    GameObject* ActiveTrailer() const;
+    void CollectScenery();
+    float GroundAt(float x, float z) const;
+    void Place(const RigState& rig);
+    void PlaceTerrainReference(Vec3 eye);
+    void ShowCaption();
+
+    CameraView view_ = CameraView::Chase;
+    CameraMotion motion_;
+    std::vector<SolidBox> scenery_;
+    std::vector<Ref<Terrain>> ground_;
 };
 
 }  // namespace hg

@@ -94,17 +94,24 @@ const T* Chosen(const std::vector<T>& perLevel) {
     return &perLevel[static_cast<size_t>(n - 1)];
 }
 
-// Where the ground is tiled, the camera stops drawing the tiles it cannot see.
-void BuildCamera(Engine& engine, GameObject& truck, bool tiledGround) {
+// Where the ground is tiled, the camera stops drawing the tiles it cannot see, measured from a
+// level reference the camera keeps behind its eye (the top-down view looks straight down).
+ChaseCamera& BuildCamera(Engine& engine, GameObject& truck, const std::vector<ObjRef>& trailers,
+                         bool tiledGround) {
     GameObject& o = engine.CreateObject("ChaseCamera");
     Camera& cam = o.AddComponent<Camera>();
     cam.fieldOfView = 60;
     cam.priority = 1;
-    o.AddComponent<ChaseCamera>().Target = truck;
-    if (!tiledGround) return;
+    ChaseCamera& chase = o.AddComponent<ChaseCamera>();
+    chase.Target = truck;
+    chase.Trailers = trailers;
+    if (!tiledGround) return chase;
+    GameObject& reference = engine.CreateObject("TerrainReference", &o);
+    chase.TerrainReference = reference;
     TerrainSwitch& tiles = o.AddComponent<TerrainSwitch>();
-    tiles.attachedTransform = o;
+    tiles.attachedTransform = reference;
     tiles.maxTerrainVisibleDistance = kTileDrawDistance;
+    return chase;
 }
 
 // The route drawn on the map is the chosen level's; a level number outside the list draws none.
@@ -125,8 +132,9 @@ void BuildPlayScene(Engine& engine) {
     const ObjRef* start = Chosen(world.playerStarts);
     BuildDriverGuides(engine, truck, ui.Trailers, start ? *start : ObjRef{});
     const int* tiles = Chosen(world.groundTiles);
-    BuildCamera(engine, truck, tiles && *tiles > 1);
-    BuildPlayCanvas(engine, ui, ChosenRoute(levels));
+    ChaseCamera& camera = BuildCamera(engine, truck, ui.Trailers, tiles && *tiles > 1);
+    BuildPlayCanvas(engine, ui, ChosenRoute(levels), truck);
+    BuildRigCues(engine, ui, camera, truck);
 }
 
 }  // namespace hg

@@ -1,6 +1,7 @@
 #include "level/play_scene_guides.h"
 
 #include "level/follower_markers.h"
+#include "level/hitch_guidance.h"
 #include "level/path_line.h"
 #include "platform/core/engine.h"
 #include "platform/physics/physics.h"
@@ -15,6 +16,7 @@ struct Look {
     static constexpr Color kHeading{0.25f, 0.95f, 0.45f, 1};
     static constexpr Color kToTrailer{1.0f, 0.62f, 0.12f, 1};
     static constexpr Color kGuide{0.3f, 0.85f, 1.0f, 0.85f};
+    static constexpr Color kToParking{0.25f, 0.55f, 1.0f, 1};
 };
 
 // The way in ends this far ahead of the kingpin: the truck lines up there and backs straight on.
@@ -38,12 +40,24 @@ void HeadingMarker(Engine& engine, const ObjRef& truckStart) {
     Glowing(engine, "Arrow", marker, {0, 4.3f, 0.6f}, {1.0f, 0.25f, 1.8f}, Look::kHeading);
 }
 
-// Above the cab, turned towards the trailer every frame.
-void TrailerArrow(Engine& engine, GameObject& truck) {
+// Above the cab, turned towards the trailer every frame. Returns the arrow's drawing.
+GameObject& TrailerArrow(Engine& engine, GameObject& truck) {
     GameObject& arrow = engine.CreateObject("TrailerArrow", &truck);
     arrow.transform().SetLocalPosition({0, 6.0f, 0.6f});
     arrow.AddComponent<ArrowFollowT>();
-    Glowing(engine, "Arrow", arrow, {0, 0, 0}, {0.9f, 0.25f, 2.2f}, Look::kToTrailer);
+    return Glowing(engine, "Arrow", arrow, {0, 0, 0}, {0.9f, 0.25f, 2.2f}, Look::kToTrailer);
+}
+
+// Once hitched, a blue arrow above the cab points to the parking zone instead.
+void ParkingArrow(Engine& engine, GameObject& truck, GameObject& trailerArrowLook) {
+    GameObject& pointer = engine.CreateObject("ParkingArrow", &truck);
+    pointer.transform().SetLocalPosition({0, 6.0f, 0.6f});
+    ParkingPointer& p = pointer.AddComponent<ParkingPointer>();
+    p.Truck = truck;
+    p.TrailerArrowLook = trailerArrowLook;
+    GameObject& look = Glowing(engine, "Arrow", pointer, {0, 0, 0}, {1.1f, 0.3f, 2.6f}, Look::kToParking);
+    look.SetActive(false);
+    p.Look = look;
 }
 
 // The curve hangs under the trailer's legs, so it goes when the legs go up at the hitch.
@@ -58,6 +72,11 @@ void HitchGuide(Engine& engine, GameObject& trailer, GameObject& truck) {
     }
     GameObject& bend = engine.CreateObject("GuideBend", &trailer);
     bend.transform().SetLocalPosition(kingpin->transform().localPosition() + Vec3{0, 0, kLineUpAhead});
+    HitchGuideBend& steer = bend.AddComponent<HitchGuideBend>();
+    steer.Trailer = trailer;
+    steer.Kingpin = *kingpin;
+    steer.FifthWheel = *fifthWheel;
+    steer.MaxAhead = kLineUpAhead;
     GameObject& guide = engine.CreateObject("HitchGuide", legs);
     Line& line = guide.AddComponent<Line>();
     line.color = Look::kGuide;
@@ -75,7 +94,7 @@ void HitchGuide(Engine& engine, GameObject& trailer, GameObject& truck) {
 void BuildDriverGuides(Engine& engine, GameObject& truck, const std::vector<ObjRef>& trailers,
                        const ObjRef& truckStart) {
     HeadingMarker(engine, truckStart);
-    TrailerArrow(engine, truck);
+    ParkingArrow(engine, truck, TrailerArrow(engine, truck));
     for (const ObjRef& t : trailers)
         if (GameObject* trailer = t.get()) HitchGuide(engine, *trailer, truck);
 }

@@ -1,18 +1,24 @@
 #include "level/play_scene_ui.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <functional>
 #include <string>
 
 #include "level/cargo_watch.h"
+#include "level/chase_camera.h"
 #include "level/cross_promo.h"
 #include "level/cross_promo_scroll.h"
+#include "level/hitch_guidance.h"
+#include "level/lights_caption.h"
 #include "level/loss_reason.h"
+#include "level/map_marker.h"
 #include "level/play_ui.h"
 #include "level/wheel_indicator.h"
 #include "menu/move_ui.h"
 #include "platform/core/engine.h"
+#include "platform/data/config.h"
 #include "platform/physics/physics.h"
 #include "platform/scene/audio.h"
 #include "platform/scene/ui.h"
@@ -39,7 +45,13 @@ struct Look {
     static constexpr Color kShade{0, 0, 0, 0.35f};
     static constexpr Color kAd{0, 0, 0, 0.85f};
     static constexpr Color kFocus{1, 1, 1, 0.18f};
+    static constexpr Color kSound{0.45f, 0.30f, 0.62f, 1};
+    static constexpr Color kCard{0.05f, 0.07f, 0.11f, 0.78f};
+    static constexpr Color kHitched{0.12f, 0.55f, 0.25f, 0.85f};
 };
+
+constexpr Vec2 kMapSize{240, 180};
+constexpr float kMapMargin = 10.0f;
 
 using Operation = std::function<void(PlayUI&)>;
 
@@ -104,10 +116,11 @@ AudioSource& Sound(GameObject& on, std::string clip) {
     return on.AddComponent<AudioSource>(AudioClip{std::move(clip)});
 }
 
-// The route as a trail of dots on the map, the parking zone as a larger green one.
-void DrawRouteOnMap(Engine& engine, GameObject& map, const std::vector<Vec2>& route) {
-    constexpr float kWorldHalf = 200.0f, kMapHalfW = 110.0f, kMapHalfH = 80.0f;
-    auto toMap = [&](Vec2 p) { return Vec2{p.x / kWorldHalf * kMapHalfW, p.y / kWorldHalf * kMapHalfH}; };
+// The route fitted into the map as a trail of dots, the parking zone as a larger green one, and the
+// truck's live place and heading as a white arrow on top.
+void DrawRouteOnMap(Engine& engine, GameObject& map, const std::vector<Vec2>& route, const ObjRef& truck) {
+    const MapProjection projection(route, kMapSize, kMapMargin);
+    auto toMap = [&](Vec2 p) { return projection.Clip(projection.ToMap(p)); };
     for (size_t i = 0; i + 1 < route.size(); ++i) {
         Vec2 a = route[i], b = route[i + 1];
         float length = std::hypot(b.x - a.x, b.y - a.y);
@@ -119,19 +132,45 @@ void DrawRouteOnMap(Engine& engine, GameObject& map, const std::vector<Vec2>& ro
         }
     }
     if (!route.empty()) {
-        Box(engine, "StartDot", map, toMap(route.front()), {10, 10}, Color{0.3f, 0.6f, 1, 1});
+        Box(engine, "StartDot", map, toMap(route.front()), {8, 8}, Color{0.6f, 0.65f, 0.75f, 1});
         Box(engine, "ParkingDot", map, toMap(route.back()), {14, 14}, Color{0.2f, 0.9f, 0.3f, 1});
     }
+    GameObject& here = Box(engine, "YouAreHere", map, {0, 0}, {22, 22}, Color{1, 1, 1, 1});
+    here.GetComponent<RectBox>()->picture = "marker";
+    MapMarker& marker = here.AddComponent<MapMarker>();
+    marker.Target = truck;
+    marker.projection = projection;
+}
+
+// A sound button says that it is one: its name, and "SOUND" under it.
+GameObject& SoundButton(Engine& engine, Controls& controls, const char* name, GameObject& panel, float y,
+                        const char* caption, Operation op, bool click = true) {
+    GameObject& b = controls.Add(name, panel, {0, y}, {120, 70}, Look::kSound, "", std::move(op), click);
+    Label(engine, "Caption", b, {0, 9}, caption, 24);
+    Label(engine, "Kind", b, {0, -18}, "SOUND", 14).color = Color{1, 1, 1, 0.7f};
+    return b;
+}
+
+void Bind(GameObject& button, ShortcutKey key) {
+    button.AddComponent<KeyShortcut>(key);
 }
 
 void BuildDrivingPanel(Engine& engine, Controls& controls, PlayUI& ui, GameObject& canvas,
-                       const std::vector<Vec2>& route) {
+                       const std::vector<Vec2>& route, const ObjRef& truck) {
     GameObject& play = Box(engine, "PlayPanel", canvas, {0, 0}, kFullScreen, Look::kClear);
+    play.AddComponent<DrivingControls>();
     ui.PlayPanel = play;
     Label(engine, "LevelLabel", play, {-520, 318}, "LEVEL " + std::to_string(RunState::LevelToPlay), 30);
-    controls.Add("OnPause", play, {585, 315}, {90, 70}, Look::kQuiet, "II", [](PlayUI& p) { p.OnPause(); });
-    controls.Add("OnHeadlight", play, {460, 315}, {140, 70}, Look::kButton, "LIGHTS",
-                 [](PlayUI& p) { p.OnHeadlight(); });
+    Bind(controls.Add("OnPause", play, {585, 315}, {90, 70}, Look::kQuiet, "II",
+                      [](PlayUI& p) { p.OnPause(); }),
+         ShortcutKey::Back);
+    GameObject& lights = controls.Add("OnHeadlight", play, {440, 315}, {180, 70}, Look::kButton, "LIGHTS OFF",
+                                      [](PlayUI& p) { p.OnHeadlight(); });
+    Bind(lights, ShortcutKey::Lights);
+    LightsCaption& caption = lights.AddComponent<LightsCaption>();
+    caption.Controller = ui;
+    caption.Caption = lights.GetComponent<Text>();
+    caption.Look = lights.GetComponent<RectBox>();
 
     GameObject& side = controls.Add("SideButton", play, {-565, 250}, {130, 56}, Look::kQuiet, "",
                                     [](PlayUI& p) { p.OnWhichButton("SideButton"); });
@@ -140,15 +179,18 @@ void BuildDrivingPanel(Engine& engine, Controls& controls, PlayUI& ui, GameObjec
 
     GameObject& sidePanel = Box(engine, "SidePanel", play, {-565, 60}, {140, 290}, Look::kStrip);
     ui.SidePanel = sidePanel;
-    GameObject& brake = controls.Add("BrakeMusic", sidePanel, {0, 90}, {120, 70}, Look::kStop, "BRAKE",
-                                     [](PlayUI& p) { p.OnWhichButton("BrakeMusic"); });
+    // The side panel only plays sounds: the air brakes' hiss, the horn and a click.
+    GameObject& brake = SoundButton(engine, controls, "BrakeMusic", sidePanel, 90, "AIR HISS",
+                                    [](PlayUI& p) { p.OnWhichButton("BrakeMusic"); });
+    Bind(brake, ShortcutKey::BrakeSound);
     ui.BrakeMusic = Sound(brake, "BrakeMusic");
-    GameObject& horn = controls.Add("HornMusic", sidePanel, {0, 0}, {120, 70}, Look::kButton, "HORN",
-                                    [](PlayUI& p) { p.OnWhichButton("HornMusic"); });
+    GameObject& horn = SoundButton(engine, controls, "HornMusic", sidePanel, 0, "HORN",
+                                   [](PlayUI& p) { p.OnWhichButton("HornMusic"); });
+    Bind(horn, ShortcutKey::Horn);
     ui.HornMusic = Sound(horn, "HornMusic");
-    controls.Add(
-        "OnButtonSound", sidePanel, {0, -90}, {120, 70}, Look::kQuiet, "CLICK",
-        [](PlayUI& p) { p.OnButtonSound(); }, false);
+    SoundButton(
+        engine, controls, "OnButtonSound", sidePanel, -90, "CLICK", [](PlayUI& p) { p.OnButtonSound(); },
+        false);
 
     Label(engine, "EngineLabel", play, {480, -255}, "ENGINE POWER", 22);
     // The slider's box colour is its accent.
@@ -178,9 +220,33 @@ void BuildDrivingPanel(Engine& engine, Controls& controls, PlayUI& ui, GameObjec
     BuildWheelIndicator(engine, play, {-215, -290});
     BuildCargoWarning(engine, play, {0, 185});
 
-    GameObject& map = Box(engine, "Map", play, {505, 160}, {240, 180}, Look::kStrip);
-    DrawRouteOnMap(engine, map, route);
+    GameObject& map = Box(engine, "Map", play, {505, 160}, kMapSize, Look::kStrip);
+    DrawRouteOnMap(engine, map, route, truck);
     ui.Map = map;
+}
+
+// Each title's card: a tinted picture with the title's initials, and its name under it.
+Color CardColour(int i) {
+    static constexpr Color kTints[] = {{0.85f, 0.35f, 0.2f, 1}, {0.25f, 0.6f, 0.3f, 1},
+                                       {0.2f, 0.45f, 0.8f, 1},  {0.75f, 0.6f, 0.15f, 1},
+                                       {0.55f, 0.3f, 0.65f, 1}, {0.2f, 0.6f, 0.65f, 1}};
+    return kTints[static_cast<size_t>(i) % (sizeof kTints / sizeof kTints[0])];
+}
+
+std::string Initials(const std::string& name) {
+    std::string out;
+    bool start = true;
+    for (char c : name) {
+        if (start && std::isalnum(static_cast<unsigned char>(c)) && out.size() < 2) out += c;
+        start = c == ' ';
+    }
+    return out;
+}
+
+void DressGameCard(Engine& engine, GameObject& card, const std::string& name) {
+    GameObject& art = Box(engine, "Art", card, {0, 12}, {60, 46}, Color{1, 1, 1, 0.22f});
+    Label(engine, "Initials", art, {0, 0}, Initials(name), 26);
+    Label(engine, "Name", card, {0, -27}, name, 12);
 }
 
 // Sixteen icons drift through the strip while the menu is in view; the one in the focus area in
@@ -197,11 +263,16 @@ void BuildCrossPromoStrip(Engine& engine, Controls& controls, GameObject& menu) 
     area.isTrigger = true;
     focus.AddComponent<GameAds>();
     const float first = -kCrossPromoSpacing * (static_cast<float>(kCrossPromoCount) - 1) * 0.5f;
+    const auto& titles = Config().levelCrossPromo;
     for (int i = 0; i < kCrossPromoCount; ++i) {
-        GameObject& icon =
-            controls.Add("OnCrossPromo" + std::to_string(i + 1), strip,
-                         {first + kCrossPromoSpacing * static_cast<float>(i), 0}, {68, 68}, Look::kButton,
-                         std::to_string(i + 1), [i](PlayUI& p) { p.OnCrossPromo(i); });
+        const std::string name =
+            static_cast<size_t>(i) < titles.size() && !titles[static_cast<size_t>(i)].name.empty()
+                ? titles[static_cast<size_t>(i)].name
+                : "More games";
+        GameObject& icon = controls.Add("OnCrossPromo" + std::to_string(i + 1), strip,
+                                        {first + kCrossPromoSpacing * static_cast<float>(i), 0}, {70, 84},
+                                        CardColour(i), "", [i](PlayUI& p) { p.OnCrossPromo(i); });
+        DressGameCard(engine, icon, name);
         icon.AddComponent<Collider2D>().size = {68, 68};
         icon.AddComponent<GameAdsScaling>();
         scroll.icons.push_back(icon);
@@ -211,8 +282,9 @@ void BuildCrossPromoStrip(Engine& engine, Controls& controls, GameObject& menu) 
 void BuildPauseMenu(Engine& engine, Controls& controls, PlayUI& ui, GameObject& canvas) {
     GameObject& pause = MenuPanel(engine, "PausePanel", canvas, "PAUSED");
     ui.PausePanel = pause;
-    controls.Add("OnResume", pause, {0, 120}, {320, 70}, Look::kGo, "RESUME",
-                 [](PlayUI& p) { p.OnResume(); });
+    Bind(controls.Add("OnResume", pause, {0, 120}, {320, 70}, Look::kGo, "RESUME",
+                      [](PlayUI& p) { p.OnResume(); }),
+         ShortcutKey::Back);
     controls.Add("OnRestart", pause, {0, 35}, {320, 70}, Look::kButton, "RESTART",
                  [](PlayUI& p) { p.OnRestart(); });
     controls.Add("OnHome", pause, {0, -50}, {320, 70}, Look::kQuiet, "HOME", [](PlayUI& p) { p.OnHome(); });
@@ -255,8 +327,11 @@ void BuildGameOverMenu(Engine& engine, Controls& controls, PlayUI& ui, GameObjec
 }
 
 void BuildOverlays(Engine& engine, PlayUI& ui, GameObject& canvas) {
-    GameObject& mapLoading = MenuPanel(engine, "LoadingMapPanel", canvas, "LOADING MAP");
-    Label(engine, "Hint", mapLoading, {0, 0}, "Trailer hitched. Preparing the route map...", 32);
+    // A card at the top, so the road stays in view while the map is prepared.
+    GameObject& mapLoading =
+        Box(engine, "LoadingMapPanel", canvas, {kOffscreenX, 235}, {620, 130}, Look::kCard);
+    Label(engine, "Title", mapLoading, {0, 28}, "LOADING MAP", 38);
+    Label(engine, "Hint", mapLoading, {0, -26}, "Trailer hitched. Keep driving with the keys.", 24);
     ui.LoadingMapPanel = mapLoading;
 
     // The notice stays up over the game-over menu: it sits between the menu's title and its
@@ -275,14 +350,36 @@ void BuildOverlays(Engine& engine, PlayUI& ui, GameObject& canvas) {
 
 }  // namespace
 
-void BuildPlayCanvas(Engine& engine, PlayUI& ui, const std::vector<Vec2>& route) {
+void BuildPlayCanvas(Engine& engine, PlayUI& ui, const std::vector<Vec2>& route, const ObjRef& truck) {
     GameObject& canvas = engine.CreateObject("Canvas");
     Controls controls(engine, ui);
-    BuildDrivingPanel(engine, controls, ui, canvas, route);
+    BuildDrivingPanel(engine, controls, ui, canvas, route, truck);
     BuildPauseMenu(engine, controls, ui, canvas);
     BuildCompleteMenu(engine, controls, ui, canvas);
     BuildGameOverMenu(engine, controls, ui, canvas);
     BuildOverlays(engine, ui, canvas);
+}
+
+void BuildRigCues(Engine& engine, PlayUI& ui, ChaseCamera& camera, const ObjRef& truck) {
+    GameObject* play = ui.PlayPanel.get();
+    if (!play) return;
+    Controls controls(engine, ui);
+    GameObject& button = controls.Add("OnCameraView", *play, {250, 315}, {160, 70}, Look::kQuiet, "",
+                                      [cam = Ref<ChaseCamera>(camera)](PlayUI&) {
+                                          if (ChaseCamera* c = cam.get()) c->OnCameraView();
+                                      });
+    Bind(button, ShortcutKey::Camera);
+    camera.ViewCaption = button.GetComponent<Text>();
+    button.GetComponent<Text>()->fontSize = 22;
+
+    GameObject& cue = engine.CreateObject("HitchCue", play);
+    GameObject& notice = Box(engine, "HitchedNotice", cue, {0, 120}, {340, 72}, Look::kHitched);
+    Label(engine, "Label", notice, {0, 0}, "HITCHED", 46);
+    notice.SetActive(false);
+    HitchCue& watch = cue.AddComponent<HitchCue>();
+    watch.Truck = truck;
+    watch.Notice = notice;
+    watch.Camera = camera.gameObject();
 }
 
 }  // namespace hg

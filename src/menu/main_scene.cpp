@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "menu/level_lock_look.h"
 #include "menu/main_ui.h"
 #include "menu/menu_widgets.h"
 #include "menu/move_ui.h"
@@ -153,6 +154,10 @@ class MainSceneBuilder {
         ui_->SteeringB =
             Choice(panel, "SteeringB", 2, 45, "WHEEL", [](MainUI& m) { m.SetMobileController(2); });
         Choice(panel, "Joystick", 3, 45, "JOYSTICK", [](MainUI& m) { m.SetMobileController(3); });
+        // Under the TILT caption, a note when this device has no tilt sensor.
+        Text& tilt = Label(e_, "TiltNote", *ui_->TiltB.gameObject(), {0, -21}, "", 13);
+        tilt.color = Color{1, 0.85f, 0.4f, 1};
+        tilt.gameObject().AddComponent<TiltNote>().Label = tilt;
         Row(panel, "Night", -30);
         ui_->EnvOnB = DispatchChoice(panel, "EnvOnB", "OnDayNightSystemOn", 0, -30, "ON");
         ui_->EnvOffB = DispatchChoice(panel, "EnvOffB", "OnDayNightSystemOff", 1, -30, "OFF");
@@ -173,6 +178,7 @@ class MainSceneBuilder {
     Ref<Button> Choice(GameObject& panel, const char* name, int column, float y, const char* caption,
                        std::function<void(MainUI&)> action) {
         Button& b = MakeButton(e_, name, panel, ChoiceAt(column, y), kChoice, Palette::kButton, caption, 26);
+        b.choice = true;
         Bind(b, std::move(action));
         return b;
     }
@@ -181,6 +187,7 @@ class MainSceneBuilder {
     Ref<Button> DispatchChoice(GameObject& panel, const char* field, const char* dispatch, int column,
                                float y, const char* caption) {
         Button& b = MakeButton(e_, field, panel, ChoiceAt(column, y), kChoice, Palette::kButton, caption, 26);
+        b.choice = true;
         Dispatch(b, dispatch);
         if (std::string_view(field) != dispatch) e_.AddAlias(dispatch, b.gameObject());
         return b;
@@ -256,6 +263,9 @@ class MainSceneBuilder {
         ui_->LevelSelectionPanel = panel;
         Header(panel, "SELECT LEVEL");
         Dispatch(MakeButton(e_, "OnBackButtonL", panel, {-560, kTopRow}, kBackSize, Palette::kBack, "BACK"));
+        Text& hintText = Label(e_, "LockedHint", panel, {0, -250}, "", 30);
+        LockedHint& hint = hintText.gameObject().AddComponent<LockedHint>();
+        hint.Label = hintText;
         for (int level = 1; level <= 16; ++level) {
             const int column = (level - 1) % 8, row = (level - 1) / 8;
             Vec2 at{-490.0f + 140.0f * static_cast<float>(column), 90.0f - 190.0f * static_cast<float>(row)};
@@ -266,10 +276,26 @@ class MainSceneBuilder {
             GameObject& lock =
                 Box(e_, "Image", b.gameObject(), {36, -36}, {44, 44}, Color{0.1f, 0.1f, 0.1f, 0.8f});
             lock.GetComponent<RectBox>()->picture = "lock";
-            lock.AddComponent<Image>().picture = "lock";
+            Image& picture = lock.AddComponent<Image>();
+            picture.picture = "lock";
+            LockLook(b, level, picture, hint);
             ui_->LevelBtn.push_back(b);
         }
         panel.SetActive(false);
+    }
+
+    void LockLook(Button& b, int level, Image& lock, LockedHint& hint) {
+        LevelLockLook& look = b.gameObject().AddComponent<LevelLockLook>();
+        look.Level = level;
+        look.Lock = lock;
+        look.Look = b.gameObject().GetComponent<RectBox>();
+        look.Caption = b.gameObject().GetComponent<Text>();
+        look.Open = Palette::kButton;
+        look.Hint = hint;
+        Ref<LevelLockLook> ref = look;
+        b.AddListener([ref] {
+            if (LevelLockLook* l = ref.get()) l->Tapped();
+        });
     }
 
     // --- pop-ups, each paired with the empty placeholder panel

@@ -90,7 +90,10 @@ TEST(GroundTiles, TheCameraStopsDrawingTilesBehindItOnATiledLevel) {
     ASSERT_NE(camera, nullptr);
     TerrainSwitch* tiles = camera->GetComponent<TerrainSwitch>();
     ASSERT_NE(tiles, nullptr);
-    EXPECT_EQ(tiles->attachedTransform.get(), camera);
+    // The switch measures from a level reference the camera keeps behind its eye.
+    GameObject* reference = tiles->attachedTransform.get();
+    ASSERT_NE(reference, nullptr);
+    EXPECT_EQ(reference->parent(), camera);
     // The truck in the middle of the level facing east: the camera behind it looks east too.
     GameObject& truck = *screen.engine().FindWithTag("PlayerTractor");
     std::vector<GameObject*> ground = Children(ChosenLevel(screen), "Terrain");
@@ -99,7 +102,9 @@ TEST(GroundTiles, TheCameraStopsDrawingTilesBehindItOnATiledLevel) {
     TeleportObject(truck, {10, y + 1.3f, 0}, 90);
     screen.RunReal(3.0);
     ASSERT_GT(camera->transform().forward().x, 0.9f);
-    const float cameraX = camera->transform().position().x;
+    ASSERT_GT(reference->transform().forward().x, 0.99f);
+    const float cameraX = reference->transform().position().x;
+    EXPECT_LT(cameraX, camera->transform().position().x - 10) << "the reference is behind the eye";
     for (GameObject* t : ground) {
         const Terrain& tile = *t->GetComponent<Terrain>();
         const float west = t->transform().position().x, east = west + tile.size.x;

@@ -6,10 +6,10 @@
 #include "platform/ads/simulated_ads.h"
 #include "platform/core/engine.h"
 #include "platform/desktop/front_end_impl.h"
-#include "platform/desktop/render/camera_rig.h"
 #include "platform/desktop/render/gl.h"
 #include "platform/physics/vehicle.h"
 #include "platform/scene/render.h"
+#include "platform/scene/ui.h"
 #include "platform/scene/visual.h"
 
 namespace hg::desktop {
@@ -27,6 +27,7 @@ FrontEnd::Impl::~Impl() {
     if (mixerInstalled) SetAudioBackend(nullptr);
     if (pad) SDL_GameControllerClose(pad);
     if (accelerometer) SDL_SensorClose(accelerometer);
+    if (controllersOpen) VehicleSettings::SetTiltSensor(false);
     if (controllersOpen) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR);
     if (options.input && options.openLinks) SetLinkOpener(nullptr);
 }
@@ -111,15 +112,20 @@ ViewPose FrontEnd::Impl::CurrentView() const {
     return pose;
 }
 
-// The on-screen driving controls show while the driving panel is in view.
+// The on-screen driving controls show while the player has a vehicle and the screen's driving
+// panel (when it marks one) is in view.
 bool FrontEnd::Impl::ControlsVisible() const {
     if (!options.drawControls) return false;
-    GameObject* truck = engine.FindWithTag("PlayerTractor");
-    if (!truck || !truck->activeInHierarchy() || engine.timeScale() < 0.001f) return false;
+    const VehicleController* vehicle = ActivePlayerVehicle(engine);
+    if (!vehicle || !vehicle->gameObject().activeInHierarchy() || engine.timeScale() < 0.001f) return false;
     if (cards && cards->Current(engine.realTime())) return false;
-    GameObject* panel = engine.FindByName("PlayPanel");
-    if (!panel) return true;
-    return panel->activeInHierarchy() && std::fabs(panel->transform().position().x) < 5.0f;
+    std::vector<DrivingControls*> panels = engine.FindObjectsOfType<DrivingControls>();
+    if (panels.empty()) return true;
+    for (const DrivingControls* p : panels) {
+        const GameObject& panel = p->gameObject();
+        if (panel.activeInHierarchy() && std::fabs(panel.transform().position().x) < 5.0f) return true;
+    }
+    return false;
 }
 
 std::vector<BannerView> FrontEnd::Impl::VisibleBanners(const CanvasMapping& m) const {
@@ -142,7 +148,6 @@ std::vector<BannerView> FrontEnd::Impl::VisibleBanners(const CanvasMapping& m) c
 
 void FrontEnd::AfterFrame() {
     Impl& m = *impl_;
-    EnsureCameraRig(m.engine);
     if (!m.mixerInstalled) return;
     const VehicleController* v = ActivePlayerVehicle(m.engine);
     bool running = v && v->gameObject().activeInHierarchy() && m.engine.timeScale() > 0.001f;

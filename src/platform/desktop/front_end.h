@@ -57,7 +57,7 @@ class InputObserver {
 
 enum class PointerPhase { Down, Move, Up };
 // The keys with a meaning of their own (the arrows, WASD and space are read as held keys).
-enum class GameKey { Back, Horn, Lights, Brake };
+enum class GameKey { Back, Horn, Lights, Brake, Camera };
 
 class FrontEnd {
   public:
@@ -92,7 +92,7 @@ class FrontEnd {
 
     // Before an engine frame: the held controls become the vehicle's input.
     void BeforeFrame(float realSeconds);
-    // After an engine frame: the camera rig and the engine note follow the truck.
+    // After an engine frame: the engine note follows the player's vehicle.
     void AfterFrame();
     // Draws the current state; shows it in the window unless `present` is false.
     void Draw(bool present = true);

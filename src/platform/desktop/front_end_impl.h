@@ -19,6 +19,7 @@
 #include "platform/desktop/ui/ui_renderer.h"
 #include "platform/desktop/window.h"
 #include "platform/physics/vehicle.h"
+#include "platform/scene/ui.h"
 
 namespace hg::desktop {
 
@@ -56,8 +57,8 @@ struct FrontEnd::Impl {
     PadState Pad() const;
     float Tilt() const;
     void ReleaseAll();
-    // Taps a live button by name, as a tap on it would, and tells the observer.
-    bool Press(const char* name);
+    // Taps the live button in view that the screen binds to `key`, and tells the observer.
+    bool PressShortcut(ShortcutKey key);
 
     Engine& engine;
     FrontEndOptions options;

@@ -31,6 +31,7 @@ void FrontEnd::Impl::OpenControllers() {
         if (SDL_IsGameController(i)) pad = SDL_GameControllerOpen(i);
     for (int i = 0; i < SDL_NumSensors() && !accelerometer; ++i)
         if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) accelerometer = SDL_SensorOpen(i);
+    VehicleSettings::SetTiltSensor(accelerometer != nullptr);
 }
 
 void FrontEnd::Pointer(int64_t id, PointerPhase phase, float x, float y) {
@@ -55,13 +56,16 @@ void FrontEnd::Key(GameKey key) {
             m.OnBack();
             break;
         case GameKey::Horn:
-            m.Press("HornMusic");
+            m.PressShortcut(ShortcutKey::Horn);
             break;
         case GameKey::Lights:
-            m.Press("OnHeadlight");
+            m.PressShortcut(ShortcutKey::Lights);
             break;
         case GameKey::Brake:
-            m.Press("BrakeMusic");
+            m.PressShortcut(ShortcutKey::BrakeSound);
+            break;
+        case GameKey::Camera:
+            m.PressShortcut(ShortcutKey::Camera);
             break;
     }
 }
@@ -264,12 +268,20 @@ void FrontEnd::Impl::PointerUp(int64_t id, Vec2 pixels) {
     touch.Up(id);
 }
 
-bool FrontEnd::Impl::Press(const char* name) {
-    GameObject* o = engine.FindByName(name);
-    if (!o || !ButtonTakesTaps(*o)) return false;
-    if (observer) observer->Pressed(name);
-    o->GetComponent<Button>()->Click();
-    return true;
+// The live button bound to a key whose middle is in view (a panel slid away takes its buttons
+// with it).
+bool FrontEnd::Impl::PressShortcut(ShortcutKey key) {
+    const float halfWidth = Mapping().halfWidth();
+    for (const UiElement& e : CollectInterface(engine)) {
+        const KeyShortcut* shortcut = e.object->GetComponent<KeyShortcut>();
+        if (!shortcut || shortcut->key != key || !ButtonTakesTaps(*e.object)) continue;
+        const Vec2 middle = e.toCanvas.Apply({0, 0});
+        if (std::fabs(middle.x) > halfWidth || std::fabs(middle.y) > kReferenceHeight * 0.5f) continue;
+        if (observer) observer->Pressed(e.object->name());
+        e.button->Click();
+        return true;
+    }
+    return false;
 }
 
 void FrontEnd::Impl::ReleaseAll() {
@@ -286,15 +298,10 @@ void FrontEnd::Impl::OnBack() {
         cards->Back(engine.realTime());
         return;
     }
-    if (engine.FindWithTag("PlayerTractor")) {
-        // Paused: resume. Driving: pause. Behind an outcome menu (slowed time) the menu's own
-        // buttons lead on.
-        if (engine.timeScale() <= 0.001f)
-            Press("OnResume");
-        else if (engine.timeScale() >= 0.5f)
-            Press("OnPause");
-        return;
-    }
+    // A screen that binds the back key to a button in view (pause, resume) takes it there; behind
+    // an outcome menu with the player's vehicle the menu's own buttons lead on.
+    if (PressShortcut(ShortcutKey::Back)) return;
+    if (ActivePlayerVehicle(engine)) return;
     if (observer) observer->BackKey();
     engine.PressBackKeyNextFrame();
 }
@@ -314,13 +321,16 @@ void FrontEnd::Impl::OnKey(SDL_Keycode key, Uint16 modifiers) {
             OnBack();
             break;
         case SDLK_h:
-            Press("HornMusic");
+            PressShortcut(ShortcutKey::Horn);
             break;
         case SDLK_l:
-            Press("OnHeadlight");
+            PressShortcut(ShortcutKey::Lights);
             break;
         case SDLK_SPACE:
-            Press("BrakeMusic");
+            PressShortcut(ShortcutKey::BrakeSound);
+            break;
+        case SDLK_c:
+            PressShortcut(ShortcutKey::Camera);
             break;
         case SDLK_F12:
             SavePicture();
@@ -337,13 +347,16 @@ void FrontEnd::Impl::OnPadButton(Uint8 button) {
             OnBack();
             break;
         case SDL_CONTROLLER_BUTTON_Y:
-            Press("HornMusic");
+            PressShortcut(ShortcutKey::Horn);
             break;
         case SDL_CONTROLLER_BUTTON_X:
-            Press("OnHeadlight");
+            PressShortcut(ShortcutKey::Lights);
             break;
         case SDL_CONTROLLER_BUTTON_A:
-            Press("BrakeMusic");
+            PressShortcut(ShortcutKey::BrakeSound);
+            break;
+        case SDL_CONTROLLER_BUTTON_B:
+            PressShortcut(ShortcutKey::Camera);
             break;
         default:
             break;

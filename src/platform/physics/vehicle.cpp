@@ -11,6 +11,7 @@ namespace hg {
 namespace {
 
 SteeringMethod gSteering = SteeringMethod::Buttons;
+bool gTiltSensor = false;
 VehicleControls gSet, gHeld;
 
 float Clean(float v, float lo, float hi) {
@@ -38,6 +39,12 @@ SteeringMethod VehicleSettings::steering() {
 }
 void VehicleSettings::SetSteering(SteeringMethod method) {
     gSteering = method;
+}
+bool VehicleSettings::hasTiltSensor() {
+    return gTiltSensor;
+}
+void VehicleSettings::SetTiltSensor(bool present) {
+    gTiltSensor = present;
 }
 void VehicleSettings::Reset() {
     gSteering = SteeringMethod::Buttons;

@@ -26,6 +26,9 @@ struct VehicleSettings {
     static void SetSteering(SteeringMethod method);
     // A new run of the app: touch-screen buttons.
     static void Reset();
+    // Whether the device has a tilt sensor (the front end says; without one, none).
+    static bool hasTiltSensor();
+    static void SetTiltSensor(bool present);
 };
 
 struct VehicleControls {

@@ -34,6 +34,9 @@ class Button : public Component {
     void AddListener(std::function<void()> handler) { onClick_.push_back(std::move(handler)); }
     // The desktop draws the pressed look while this is set.
     bool pressed = false;
+    // One of a group of choices: while it can not be pressed it is the current choice, and is drawn
+    // as selected rather than as switched off.
+    bool choice = false;
 
   private:
     std::vector<std::function<void()>> onClick_;
@@ -84,6 +87,24 @@ class Slider : public Component {
     float Clamp(float v) const;
     float value_ = 0;
     std::vector<std::function<void(float)>> onChanged_;
+};
+
+// A key of the keyboard or a controller that taps this button while it is in view.
+enum class ShortcutKey { Back, Horn, Lights, BrakeSound, Camera };
+
+class KeyShortcut : public Component {
+  public:
+    KeyShortcut() = default;
+    explicit KeyShortcut(ShortcutKey k) : key(k) {}
+    std::string_view TypeName() const override { return "KeyShortcut"; }
+    ShortcutKey key = ShortcutKey::Back;
+};
+
+// Marks the panel that carries the driving controls: a front end shows its on-screen pedals and
+// steering while such a panel is in view.
+class DrivingControls : public Component {
+  public:
+    std::string_view TypeName() const override { return "DrivingControls"; }
 };
 
 // A polyline in world space.

@@ -92,6 +92,24 @@ TEST_F(PictureTest, HornAndLightKeysPressTheLevelsButtons) {
     engine().RemoveEventSink(&log);
 }
 
+TEST_F(PictureTest, TheCameraKeyCyclesTheViewThroughTheLevelsButton) {
+    OPEN_OR_SKIP({}, kInput);
+    EnterLevel(1);
+    const Text& caption = *engine().FindByName("OnCameraView")->GetComponent<Text>();
+    EXPECT_EQ(caption.text, "VIEW: CHASE");
+    const Vec3 before = engine().FindByName("ChaseCamera")->transform().position();
+    front_->Key(desktop::GameKey::Camera);
+    EXPECT_EQ(caption.text, "VIEW: HIGH");
+    Run(2.0);
+    EXPECT_GT(engine().FindByName("ChaseCamera")->transform().position().y, before.y + 2)
+        << "the picture comes from the level's camera";
+    // Paused, the camera button is slid away with the driving panel and the key does nothing.
+    front_->Key(desktop::GameKey::Back);
+    Run(1.2);
+    front_->Key(desktop::GameKey::Camera);
+    EXPECT_EQ(caption.text, "VIEW: HIGH");
+}
+
 TEST_F(PictureTest, HoldingTheGasPedalDrivesTheTruck) {
     OPEN_OR_SKIP({}, kInput);
     EnterLevel(1);

@@ -134,7 +134,7 @@ const Button* OwningButton(const GameObject* o) {
 
 float Dim(const UiElement& e) {
     const Button* b = OwningButton(e.object);
-    return b && !b->interactable ? 0.55f : 1.0f;
+    return b && !b->interactable && !b->choice ? 0.55f : 1.0f;
 }
 
 const UiElement* ParentBox(const UiElement& e, const std::vector<UiElement>& all) {
@@ -266,6 +266,10 @@ void UiRenderer::Element(const UiElement& e, const std::vector<UiElement>& all, 
 void UiRenderer::ButtonLook(const UiElement& e, Color c, bool hovered) {
     const Button& b = *e.button;
     bool live = b.interactable;
+    if (!live && b.choice) {
+        SelectedLook(e, c);
+        return;
+    }
     Color body = live ? c : Grey(c);
     if (live && b.pressed)
         body = Scale(body, 0.78f);
@@ -281,6 +285,17 @@ void UiRenderer::ButtonLook(const UiElement& e, Color c, bool hovered) {
     if (!e.box || e.box->picture.empty()) return;
     float side = std::min(e.size.x, e.size.y) * 0.7f;
     Picture(e.toCanvas, {0, 0}, {side, side}, e.box->picture, body);
+}
+
+// The current choice of a group: lit up, with a white rim and a tick in its corner.
+void UiRenderer::SelectedLook(const UiElement& e, Color c) {
+    float radius = std::min(16.0f, std::min(e.size.x, e.size.y) * 0.3f);
+    painter_.Shape(e.toCanvas, {}, {e.size.x + 10, e.size.y + 10}, Color{1, 1, 1, 0.95f}, UiMode::Box,
+                   {radius + 5});
+    painter_.Shape(e.toCanvas, {}, e.size, Scale(c, 1.15f), UiMode::Box, {radius, 0.14f, 0, 0.12f});
+    const Vec2 corner{e.size.x * 0.5f - 14, e.size.y * 0.5f - 14};
+    painter_.Shape(e.toCanvas, corner, {20, 20}, Color{1, 1, 1, 1}, UiMode::Ring);
+    painter_.Shape(e.toCanvas, corner, {12, 12}, Color{0.16f, 0.62f, 0.28f, 1}, UiMode::Ring);
 }
 
 void UiRenderer::PanelLook(const Affine2& xf, Vec2 size, Color c) {
@@ -311,6 +326,11 @@ void UiRenderer::Picture(const Affine2& xf, Vec2 centre, Vec2 size, const std::s
     } else if (picture == "lock") {
         painter_.Shape(xf, centre, {side, side}, wide ? Color{0, 0, 0, 0} : c, UiMode::Ring);
         painter_.Shape(xf, centre, {side * 0.72f, side * 0.72f}, Color{1.0f, 0.82f, 0.3f, 1}, UiMode::Lock);
+    } else if (picture == "marker") {
+        // An arrow pointing up the element's own axis (the map turns it with the heading).
+        painter_.Shape(xf, centre, {side * 1.2f, side * 1.2f}, Color{0, 0, 0, 0.6f}, UiMode::Triangle,
+                       {0, 0, 0, 0, 2});
+        painter_.Shape(xf, centre, {side, side}, c, UiMode::Triangle, {0, 0, 0, 0, 2});
     } else if (!wide) {
         painter_.Shape(xf, centre, size, c, UiMode::Box, {8, 0.1f});
     }

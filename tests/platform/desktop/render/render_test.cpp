@@ -77,23 +77,50 @@ TEST_F(PictureTest, FogChangesTheDistantPixels) {
     EXPECT_GT(fog.ChangedShare(clear, 0, 150, 1280, 330), 0.3);
 }
 
-TEST_F(PictureTest, GreyedButtonLooksDifferentFromALiveOne) {
+TEST_F(PictureTest, TheCurrentChoiceLooksSelectedNotSwitchedOff) {
     OPEN_OR_SKIP();
     Run(1.5);
     ASSERT_TRUE(desktop::PressNamedButton(engine(), "OnSetting"));
     Run(1.5);
-    // On a fresh installation FAST is the current (greyed) choice and NORMAL is live; both are blue.
+    // On a fresh installation FAST is the current (not pressable) choice and NORMAL is live.
     ASSERT_FALSE(engine().FindByName("QualityFast")->GetComponent<Button>()->interactable);
     ASSERT_TRUE(engine().FindByName("QualityNormal")->GetComponent<Button>()->interactable);
     Shot s = Draw("settings");
     int ax0, ay0, ax1, ay1, bx0, by0, bx1, by1;
     PixelRect("QualityFast", ax0, ay0, ax1, ay1);
     PixelRect("QualityNormal", bx0, by0, bx1, by1);
-    // The left ends of the buttons, clear of their captions.
-    Shot::Rgb greyed = s.Mean(ax0 + 6, ay0 + 8, ax0 + 26, ay1 - 8),
+    // The left ends of the buttons, clear of their captions: the chosen one keeps its colour.
+    Shot::Rgb chosen = s.Mean(ax0 + 6, ay0 + 8, ax0 + 26, ay1 - 8),
               live = s.Mean(bx0 + 6, by0 + 8, bx0 + 26, by1 - 8);
     EXPECT_GT(live.b - live.r, 60) << "the live button is not blue";
-    EXPECT_LT(greyed.b - greyed.r, (live.b - live.r) * 0.5) << "the greyed button keeps its colour";
+    EXPECT_GT(chosen.b - chosen.r, 60) << "the chosen button is greyed as if switched off";
+    // ...and wears a white rim just outside its edge, which the live one has not.
+    Shot::Rgb rim = s.Mean(ax0 - 4, ay0 + 12, ax0 - 1, ay1 - 12),
+              plain = s.Mean(bx0 - 4, by0 + 12, bx0 - 1, by1 - 12);
+    EXPECT_GT(rim.luminance(), plain.luminance() + 60);
+}
+
+TEST_F(PictureTest, ALockedLevelLooksLockedAndSaysWhatOpensIt) {
+    OPEN_OR_SKIP();
+    Run(1.5);
+    for (const char* step : {"OnMainPlayButton", "TruckScrPlayButton", "TrailerScrPlayButton"}) {
+        ASSERT_TRUE(desktop::PressNamedButton(engine(), step)) << step;
+        Run(1.5);
+    }
+    Shot s = Draw("levels");
+    int ax0, ay0, ax1, ay1, bx0, by0, bx1, by1;
+    PixelRect("Level1", ax0, ay0, ax1, ay1);
+    PixelRect("Level2", bx0, by0, bx1, by1);
+    Shot::Rgb open = s.Mean(ax0 + 6, ay0 + 20, ax0 + 20, ay1 - 40),
+              shut = s.Mean(bx0 + 6, by0 + 20, bx0 + 20, by1 - 40);
+    EXPECT_GT(open.b - open.r, 60) << "level 1 is open and blue";
+    EXPECT_LT(shut.b - shut.r, 30) << "level 2 is locked and grey";
+    // The graphics pop-up of a first start may lie over the buttons; the button is pressed as a tap would.
+    ASSERT_TRUE(desktop::PressNamedButton(engine(), "Level2"));
+    Run(0.1);
+    EXPECT_EQ(engine().FindByName("LockedHint")->GetComponent<Text>()->text,
+              "Level 2 opens when you finish level 1");
+    EXPECT_EQ(engine().sceneName(), "MainScene") << "a locked level does not start";
 }
 
 TEST_F(PictureTest, QualityLevelsLookDifferent) {
@@ -166,7 +193,7 @@ TEST(DesktopPictures, DocumentationScenariosDrawTheirPictures) {
         const char* name;
         double at;
     };
-    for (Case c : {Case{"menu", 2.5}, Case{"garage", 4.5}, Case{"level", 16.2}}) {
+    for (Case c : {Case{"menu", 2.5}, Case{"garage", 4.5}, Case{"level", 16.2}, Case{"hitch", 11.9}}) {
         const std::string source = std::string(HAULAGE_SOURCE_DIR) + "/docs/pictures/" + c.name + ".scn";
         std::ifstream in(source);
         ASSERT_TRUE(in) << source;

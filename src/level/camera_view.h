@@ -1,0 +1,99 @@
+#pragma once
+// Where the level's camera wants to be, as plain geometry: the four views the camera button cycles
+// through, a framing that keeps the truck and a nearby trailer in the picture, and the clearing that
+// keeps the eye out of the ground, the scenery and the rig's own bodies.
+#include <functional>
+#include <vector>
+
+#include "platform/core/math.h"
+
+namespace hg {
+
+enum class CameraView { Chase = 0, HighChase = 1, TopDown = 2, Cab = 3 };
+constexpr int kCameraViewCount = 4;
+
+CameraView NextCameraView(CameraView v);
+// A stored number as a view; anything unknown is the chase view.
+CameraView CameraViewFromIndex(int index);
+const char* CameraViewCaption(CameraView v);
+
+// An oriented box in the world (a body of the rig, a piece of scenery).
+struct SolidBox {
+    Vec3 centre;
+    Quat rotation;
+    Vec3 half;
+    bool Contains(Vec3 p, float margin = 0) const;
+    // Where the segment from `a` to `b` first enters the box, as a fraction of it; -1 for no hit.
+    float FirstHit(Vec3 a, Vec3 b) const;
+};
+
+// What the camera looks at in one frame.
+struct RigState {
+    Vec3 truckPosition;
+    Quat truckRotation;
+    bool hasTrailer = false;
+    Vec3 trailerPosition;
+    Quat trailerRotation;
+    float trailerLength = 10;
+    bool hitched = false;
+};
+
+// The truck's and the trailer's boxes, generous enough to hold the cab and the cargo.
+SolidBox TruckBox(const RigState& rig);
+SolidBox TrailerBox(const RigState& rig);
+
+// The camera around its look point: the heading it looks along, how steeply it looks down and how
+// far back it stands.
+struct CameraAim {
+    float yawDeg = 0;
+    float pitchDeg = 20;
+    float distance = 12;
+    Vec3 look;
+    Vec3 Eye() const;
+    Vec3 ViewDirection() const;
+};
+
+struct Lens {
+    float fieldOfViewDeg = 60;
+    float aspect = 16.0f / 9.0f;
+};
+
+// An unhitched trailer closer than this to the truck is framed with it.
+constexpr float kFrameTrailerMetres = 45.0f;
+
+// The aim a view wants for the rig as it is now.
+CameraAim WantedAim(CameraView view, const RigState& rig, const Lens& lens);
+
+// Whether a world point lies inside the picture of a camera at `eye` looking along `aim`, with
+// `margin` of the half field left free at the edges (0.8: the middle 80 %).
+bool InPicture(Vec3 eye, const CameraAim& aim, const Lens& lens, Vec3 point, float margin = 1.0f);
+
+// Ground height at (x, z), or a very low value where there is none.
+using GroundHeight = std::function<float(float x, float z)>;
+
+// Moves the eye so that the line from the look point to it clears the ground and the scenery, and
+// so that the eye is inside none of the rig's bodies.
+Vec3 ClearEye(Vec3 look, Vec3 eye, const GroundHeight& ground, const std::vector<SolidBox>& scenery,
+              const std::vector<SolidBox>& bodies);
+
+// Follows a wanted aim smoothly: the heading turns the short way round, so the view never swings
+// through the rig, and a short shake can be laid over it.
+class CameraMotion {
+  public:
+    void Update(const CameraAim& wanted, CameraView view, float dt);
+    void Shake(float seconds);
+    const CameraAim& aim() const { return aim_; }
+    // The shake's offset of the look point this frame.
+    Vec3 ShakeOffset() const;
+    bool started() const { return started_; }
+
+  private:
+    CameraAim aim_;
+    bool started_ = false;
+    float shakeLeft_ = 0, shakeLength_ = 0, shakeClock_ = 0;
+};
+
+// Heading of a rotation about the vertical, in degrees (0 along +Z, 90 along +X).
+float HeadingDeg(Quat q);
+
+}  // namespace hg
