@@ -60,21 +60,28 @@ AdsManager::AdsManager() : Behaviour(kNone) {
     primaryAppId = config.primaryAppId;
 }
 
+Ref<AdsManager>& AdsManager::Registered() {
+    struct Slot {
+        Ref<AdsManager> controller;
+    };
+    return Engine::Current().Slot<Slot>().controller;
+}
+
 AdsManager& AdsManager::Instance() {
-    if (!instance) {
+    if (!Registered()) {
         GameObject& object = Engine::Current().CreateObject("AdsManager");
         AdsManager& manager = object.AddComponent<AdsManager>();
         // Inside a screen build the creation step waits for the build's end; the caller needs it now.
         if (!manager.setUp_) manager.Awake();
     }
-    return *instance.get();
+    return *Registered().get();
 }
 
 // --- set-up
 
 void AdsManager::Awake() {
     if (setUp_) return;
-    if (instance && instance.get() != this) {
+    if (Registered() && Registered().get() != this) {
         // A second controller never survives its own creation, and calls no network.
         DestroyImmediate(gameObject());
         return;
@@ -84,7 +91,7 @@ void AdsManager::Awake() {
 
 void AdsManager::SetUp() {
     setUp_ = true;
-    instance = this;
+    Registered() = this;
     DontDestroyOnLoad(gameObject());
     initvideo();
     GManager::Instance();

@@ -9,6 +9,7 @@
 
 #include "platform/ads/ad_networks.h"
 #include "platform/core/behaviour.h"
+#include "platform/core/engine.h"
 #include "platform/core/object.h"
 
 namespace hg {
@@ -25,9 +26,11 @@ class AdsManager : public Behaviour {
 
     // The live controller, created (and set up) first when there is none.
     static AdsManager& Instance();
-    static bool HasInstance() { return instance.get() != nullptr; }
-    // Forgets the controller (a new start of the app).
-    static void ResetForNewRun() { instance = Ref<AdsManager>(); }
+    static bool HasInstance() { return Engine::HasCurrent() && Registered().get() != nullptr; }
+    // Forgets the controller of the current engine (a new engine starts without one).
+    static void ResetForNewRun() {
+        if (Engine::HasCurrent()) Registered() = Ref<AdsManager>();
+    }
 
     void Awake() override;
     void OnDestroy() override;
@@ -147,7 +150,8 @@ class AdsManager : public Behaviour {
 
     AdNetworks Networks();
 
-    static inline Ref<AdsManager> instance;
+    // The live one of the current engine.
+    static Ref<AdsManager>& Registered();
     bool setUp_ = false;
     uint32_t subscriptions_[7] = {};
 };

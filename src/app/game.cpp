@@ -17,15 +17,16 @@ void RegisterGameScreens(Engine& engine) {
     engine.RegisterScreen("PlayScene", BuildPlayScene);
 }
 
-void RegisterGameScripts() {
-    static bool registered = false;
-    if (registered) return;
-    registered = true;
-    ScriptRegistry& r = ScriptRegistry::Global();
+void RegisterGameScripts(Engine& engine) {
+    ScriptRegistry& r = ScriptRegistry::Of(engine);
     RegisterProgressScripts(r);
     RegisterMenuScripts(r);
     RegisterLevelScripts(r);
     RegisterAdsScripts(r);
+}
+
+void RegisterGameScripts() {
+    RegisterGameScripts(Engine::Current());
 }
 
 Game::Game(GameOptions options) : options_(std::move(options)) {
@@ -48,16 +49,15 @@ Game::Game(GameOptions options) : options_(std::move(options)) {
     engine_->AnnounceSaves(options_.announceSaves);
     ReportStoreProblems();
     RunState::Reset();
-    GManager::ResetForNewRun();
-    AdsManager::ResetForNewRun();
     InstallServices();
     RegisterGameScreens(*engine_);
-    RegisterGameScripts();
+    RegisterGameScripts(*engine_);
 }
 
 void Game::InstallServices() {
-    for (auto install : {InstallTweening, InstallPhysics, InstallAdNetworks})
-        if (auto service = install(*engine_)) services_.push_back(std::move(service));
+    InstallTweening(*engine_);
+    InstallPhysics(*engine_);
+    InstallAdNetworks(*engine_);
 }
 
 void Game::Start() {
@@ -95,9 +95,8 @@ void Game::ReportStoreProblems() {
 
 Game::~Game() {
     Shutdown();
-    // Scripts go before the services they use.
+    // The engine drops its scripts before the services they use.
     engine_.reset();
-    services_.clear();
 }
 
 }  // namespace hg

@@ -46,7 +46,6 @@ class Game {
     // Each new problem of the store becomes a `store_problem` event and reaches onStoreProblem.
     void ReportStoreProblems();
     GameOptions options_;
-    std::vector<std::unique_ptr<Subsystem>> services_;
     std::unique_ptr<Engine> engine_;
     bool shutDown_ = false;
     size_t problemsReported_ = 0;
@@ -54,6 +53,8 @@ class Game {
 
 // Registers the game's screens and scripts with an engine (tests use this too).
 void RegisterGameScreens(Engine& engine);
+void RegisterGameScripts(Engine& engine);
+// Into the current engine.
 void RegisterGameScripts();
 
 }  // namespace hg

@@ -21,9 +21,6 @@ class AdBreakTest : public ::testing::Test {
   protected:
     void SetUp() override {
         RunState::Reset();
-        GManager::ResetForNewRun();
-        AdsManager::ResetForNewRun();
-        SetConfig(GameConfig{});
         engine_ = std::make_unique<Engine>();
         service_ = InstallAdNetworks(*engine_);
         trace_ = std::make_unique<AdTrace>(engine_.get());
@@ -41,8 +38,6 @@ class AdBreakTest : public ::testing::Test {
     void TearDown() override {
         service_.reset();
         engine_.reset();
-        AdsManager::ResetForNewRun();
-        GManager::ResetForNewRun();
         RunState::Reset();
     }
 

@@ -88,9 +88,6 @@ class AdsFixture : public ::testing::Test {
   protected:
     void SetUp() override {
         RunState::Reset();
-        GManager::ResetForNewRun();
-        AdsManager::ResetForNewRun();
-        SetConfig(GameConfig{});
         engine_ = std::make_unique<Engine>();
         service_ = InstallAdNetworks(*engine_);
         engine_->AddEventSink(&trace_);
@@ -100,9 +97,6 @@ class AdsFixture : public ::testing::Test {
     void TearDown() override {
         service_.reset();
         engine_.reset();
-        AdsManager::ResetForNewRun();
-        GManager::ResetForNewRun();
-        SetConfig(GameConfig{});
     }
 
     SimulatedAds& ads() { return *SimulatedAdsFor(*engine_); }

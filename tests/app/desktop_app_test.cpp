@@ -79,7 +79,6 @@ TEST_F(DesktopRun, DemoDriverHooksOpenTheirScreenAndEndTheRun) {
         return ++frames < 30;
     };
     int status = RunDesktop(o);
-    VehicleInput::Reset();
     if (status != 0 && frames == 0) GTEST_SKIP() << "no window could be opened here";
     EXPECT_EQ(status, 0);
     EXPECT_EQ(frames, 30) << "the run ends when the driver says so";

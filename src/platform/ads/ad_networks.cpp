@@ -72,8 +72,7 @@ AdNetworks InertNetworks() {
 }  // namespace
 
 AdNetworks AdNetworksFor(Engine& engine) {
-    for (Subsystem* s : engine.subsystems())
-        if (auto* provider = dynamic_cast<AdNetworkProvider*>(s)) return provider->Networks();
+    if (auto* provider = engine.FindSlot<AdNetworkProvider>()) return provider->Networks();
     return InertNetworks();
 }
 

@@ -8,31 +8,28 @@ namespace {
 // The advertising networks of one run: the simulation, driven at frame boundaries.
 class AdNetworkService final : public Subsystem, public AdNetworkProvider {
   public:
-    explicit AdNetworkService(Engine& engine) : engine_(engine), ads_(engine) { engine.AddSubsystem(this); }
-    ~AdNetworkService() override {
-        // The app may end the engine first; only a live engine still lists this service.
-        if (Engine::HasCurrent() && &Engine::Current() == &engine_) engine_.RemoveSubsystem(this);
-    }
+    explicit AdNetworkService(Engine& engine) : ads_(engine) {}
 
     void OnFrameBegin() override { ads_.DeliverDue(); }
     AdNetworks Networks() override { return ads_.Networks(); }
     SimulatedAds& simulation() { return ads_; }
 
   private:
-    Engine& engine_;
     SimulatedAds ads_;
 };
 
 }  // namespace
 
 std::unique_ptr<Subsystem> InstallAdNetworks(Engine& engine) {
-    return std::make_unique<AdNetworkService>(engine);
+    if (engine.FindSlot<SimulatedAds>()) return nullptr;
+    AdNetworkService& service = engine.Own(std::make_unique<AdNetworkService>(engine));
+    engine.Publish<AdNetworkProvider>(service);
+    engine.Publish(service.simulation());
+    return nullptr;
 }
 
 SimulatedAds* SimulatedAdsFor(Engine& engine) {
-    for (Subsystem* s : engine.subsystems())
-        if (auto* service = dynamic_cast<AdNetworkService*>(s)) return &service->simulation();
-    return nullptr;
+    return engine.FindSlot<SimulatedAds>();
 }
 
 }  // namespace hg

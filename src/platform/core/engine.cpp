@@ -5,34 +5,44 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "platform/scene/audio.h"
-#include "platform/scene/render.h"
-
 namespace hg {
 
 namespace {
-Engine* gCurrent = nullptr;
+// The engines alive, oldest first, and the one whose frame or screen build is running. The static
+// facades of the scripts (Time, Prefs, Debug ...) reach the engine through these two.
+std::vector<Engine*> gLiveEngines;
+Engine* gRunningEngine = nullptr;
+
+// Makes an engine the one the facades reach while it runs a frame or builds a screen.
+class RunningScope {
+  public:
+    explicit RunningScope(Engine& engine) : previous_(std::exchange(gRunningEngine, &engine)) {}
+    ~RunningScope() { gRunningEngine = previous_; }
+    RunningScope(const RunningScope&) = delete;
+    RunningScope& operator=(const RunningScope&) = delete;
+
+  private:
+    Engine* previous_;
+};
+
 // Clocks are doubles but time scales are floats: waits that land within this of their target end.
 constexpr double kEpsilon = 1e-7;
 }  // namespace
 
 Engine& Engine::Current() {
-    assert(gCurrent && "no engine is running");
-    return *gCurrent;
+    assert(HasCurrent() && "no engine is running");
+    return gRunningEngine ? *gRunningEngine : *gLiveEngines.back();
 }
 
 bool Engine::HasCurrent() {
-    return gCurrent != nullptr;
+    return gRunningEngine || !gLiveEngines.empty();
 }
 
 Engine::Engine(EngineOptions options, std::unique_ptr<ProgressStore> store)
     : options_(options), store_(std::move(store)), rng_(options.seed * 0x9E3779B97F4A7C15ull + 1) {
     if (!store_) store_ = std::make_unique<MemoryStore>();
     if (options_.fps <= 0) options_.fps = 60;
-    gCurrent = this;
-    gRoutineClock = {};
-    ResetRenderState();
-    ResetAudioState();
+    gLiveEngines.push_back(this);
 }
 
 Engine::~Engine() {
@@ -45,7 +55,12 @@ Engine::~Engine() {
     roots_.clear();
     owned_.clear();
     graveyard_.clear();
-    if (gCurrent == this) gCurrent = nullptr;
+    // Services go after the objects that use them, newest first.
+    subsystems_.clear();
+    slotIndex_.clear();
+    while (!ownedSlots_.empty()) ownedSlots_.pop_back();
+    std::erase(gLiveEngines, this);
+    if (gRunningEngine == this) gRunningEngine = nullptr;
 }
 
 // --- screens
@@ -59,6 +74,7 @@ bool Engine::HasScreen(std::string_view name) const {
 }
 
 void Engine::Boot(std::string_view firstScreen) {
+    RunningScope running(*this);
     booted_ = true;
     BuildScreen(std::string(firstScreen));
 }
@@ -345,12 +361,13 @@ void Engine::SetTimeScale(float scale) {
 }
 
 void Engine::RunFrame() {
+    RunningScope running(*this);
     ++frame_;
     deltaReal_ = 1.0 / options_.fps;
     realTime_ = static_cast<double>(frame_) / options_.fps;
     deltaGame_ = deltaReal_ * timeScale_;
     gameTime_ += deltaGame_;
-    gRoutineClock = {gameTime_, realTime_, frame_};
+    routineClock_ = {gameTime_, realTime_, frame_};
     backKeyDown_ = std::exchange(backKeyPending_, false);
 
     if (announceSaves_) AnnounceSaved();
@@ -439,6 +456,7 @@ void Engine::StartRoutine(Behaviour& owner, std::string name, Routine routine) {
     if (!routine.valid()) return;
     if (owner.gameObject().destroyed_) return;
     Routine::Handle h = routine.Release();
+    h.promise().clock = &routineClock_;
     // A routine started while the routines are being resumed joins their list after that walk.
     std::vector<RoutineSlot>& list = walkingRoutines_ ? joiningRoutines_ : routines_;
     list.push_back(RoutineSlot{&owner, h, InternRoutineName(std::move(name))});
@@ -641,11 +659,17 @@ void Debug::LogError(std::string_view text) {
 }
 
 namespace {
-LinkOpener gLinkOpener;
+struct LinkOpenerSlot {
+    LinkOpener open;
+};
+}  // namespace
+
+void SetLinkOpener(Engine& engine, LinkOpener opener) {
+    engine.Slot<LinkOpenerSlot>().open = std::move(opener);
 }
 
 void SetLinkOpener(LinkOpener opener) {
-    gLinkOpener = std::move(opener);
+    if (Engine::HasCurrent()) SetLinkOpener(Engine::Current(), std::move(opener));
 }
 
 void Application::OpenURL(std::string_view url) {
@@ -659,8 +683,10 @@ void Application::OpenURL(std::string_view url) {
                         "\"");
         return;
     }
-    Engine::Current().Emit("link", EventFields().Add("url", url));
-    if (gLinkOpener) gLinkOpener(std::string(url));
+    Engine& engine = Engine::Current();
+    engine.Emit("link", EventFields().Add("url", url));
+    if (const auto* opener = engine.FindSlot<LinkOpenerSlot>(); opener && opener->open)
+        opener->open(std::string(url));
 }
 
 void Application::Quit() {

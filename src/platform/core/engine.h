@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -50,7 +51,8 @@ class Engine {
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    // The engine of this run (one at a time). The scripts' facades use it.
+    // The engine the scripts' facades reach: the one whose frame or screen build is running, else the
+    // newest one alive.
     static Engine& Current();
     static bool HasCurrent();
 
@@ -133,9 +135,40 @@ class Engine {
     void AddEventSink(EventSink* sink);
     void RemoveEventSink(EventSink* sink);
     void Emit(std::string_view ev, const EventFields& fields = {});
+    // A subsystem that someone else owns (it must outlive the engine or be removed first).
     void AddSubsystem(Subsystem* s);
     void RemoveSubsystem(Subsystem* s);
     const std::vector<Subsystem*>& subsystems() const { return subsystems_; }
+
+    // --- slots: one object of each type that this engine owns and drops with it (the physics world,
+    // the tweener, render settings, the held inputs, the vehicle table ...).
+    // The slot of type T, made on first use.
+    template <class T>
+    T& Slot() {
+        if (T* found = FindSlot<T>()) return *found;
+        return Own(std::make_unique<T>());
+    }
+    // The slot of type T, or null when there is none.
+    template <class T>
+    T* FindSlot() const {
+        auto it = slotIndex_.find(typeid(T));
+        return it == slotIndex_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+    // Hands the engine a service to own; a subsystem among them is driven by the frame loop, in the
+    // order of installing. Slots go after every object, newest first.
+    template <class T>
+    T& Own(std::unique_ptr<T> service) {
+        T& ref = *service;
+        slotIndex_[typeid(T)] = static_cast<void*>(&ref);
+        ownedSlots_.emplace_back(std::move(service));
+        if constexpr (std::is_base_of_v<Subsystem, T>) subsystems_.push_back(&ref);
+        return ref;
+    }
+    // Makes an owned service (or a part of one) reachable as type `As` too.
+    template <class As>
+    void Publish(As& view) {
+        slotIndex_[typeid(As)] = static_cast<void*>(&view);
+    }
 
     // Seeded randomness for the platform (tween shakes, simulations): runs are deterministic.
     uint64_t NextRandom();
@@ -231,6 +264,10 @@ class Engine {
 
     std::vector<EventSink*> sinks_;
     std::vector<Subsystem*> subsystems_;
+    std::unordered_map<std::type_index, void*> slotIndex_;
+    std::vector<std::shared_ptr<void>> ownedSlots_;
+    RoutineClock routineClock_;
+    Engine* previous_ = nullptr;  // the current engine before this one was made
     uint64_t rng_;
     bool quitRequested_ = false;
     bool neverSleep_ = false;
@@ -296,6 +333,8 @@ inline void DontDestroyOnLoad(GameObject& o) {
 
 // Where an opened link goes (the desktop opens a browser; headless only reports it).
 using LinkOpener = std::function<void(const std::string& url)>;
+void SetLinkOpener(Engine& engine, LinkOpener opener);
+// On the current engine (none: nothing to set).
 void SetLinkOpener(LinkOpener opener);
 
 }  // namespace hg

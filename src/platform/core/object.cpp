@@ -180,14 +180,19 @@ GameObject* ObjRef::operator->() const {
     return &MissingObject("object reference");
 }
 
+namespace {
+// The inert object that missing references of one engine act on.
+struct StandIn {
+    std::shared_ptr<GameObject> object;
+};
+}  // namespace
+
 GameObject& MissingObject(std::string_view what) {
     Engine& e = Engine::Current();
-    static thread_local std::shared_ptr<GameObject> standIn;
-    static thread_local Engine* standInEngine = nullptr;
-    if (!standIn || standInEngine != &e) {
+    std::shared_ptr<GameObject>& standIn = e.Slot<StandIn>().object;
+    if (!standIn) {
         standIn = std::make_shared<GameObject>(e, "(missing)");
         standIn->SetActive(false);
-        standInEngine = &e;
     }
     Debug::LogError(std::string("missing ") + std::string(what) + " used");
     return *standIn;

@@ -6,6 +6,7 @@
 //       ...
 //   }
 //   StartCoroutine("MapC", MapC());
+#include <cassert>
 #include <coroutine>
 #include <cstdint>
 #include <exception>
@@ -15,12 +16,20 @@ namespace hg {
 
 enum class WaitKind { None, NextFrame, GameTime, RealTime };
 
+// The clocks as the engine sampled them at the start of this frame (every routine sees the same time).
+struct RoutineClock {
+    double game = 0;
+    double real = 0;
+    uint64_t frame = 0;
+};
+
 class Routine {
   public:
     struct promise_type {
         WaitKind wait = WaitKind::None;
-        double until = 0;         // clock value at which the wait ends
-        uint64_t afterFrame = 0;  // NextFrame: resume in a frame later than this one
+        double until = 0;                     // clock value at which the wait ends
+        uint64_t afterFrame = 0;              // NextFrame: resume in a frame later than this one
+        const RoutineClock* clock = nullptr;  // the running engine's, set when the routine starts
 
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
@@ -57,24 +66,18 @@ class Routine {
     Handle handle_;
 };
 
-// The clocks as the engine sampled them at the start of this frame (every routine sees the same time).
-struct RoutineClock {
-    double game = 0;
-    double real = 0;
-    uint64_t frame = 0;
-};
-inline RoutineClock gRoutineClock;
-
 struct WaitAwaiter {
     WaitKind kind;
     double seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const noexcept {
         auto& p = h.promise();
+        assert(p.clock && "a routine waits only once an engine started it");
+        const RoutineClock& clock = *p.clock;
         p.wait = kind;
-        if (kind == WaitKind::GameTime) p.until = gRoutineClock.game + seconds;
-        if (kind == WaitKind::RealTime) p.until = gRoutineClock.real + seconds;
-        p.afterFrame = gRoutineClock.frame;
+        if (kind == WaitKind::GameTime) p.until = clock.game + seconds;
+        if (kind == WaitKind::RealTime) p.until = clock.real + seconds;
+        p.afterFrame = clock.frame;
     }
     void await_resume() const noexcept {}
 };

@@ -93,9 +93,12 @@ std::string ScriptRegistry::Call(Engine& engine, std::string_view type, std::str
     return a.error();
 }
 
+ScriptRegistry& ScriptRegistry::Of(Engine& engine) {
+    return engine.Slot<ScriptRegistry>();
+}
+
 ScriptRegistry& ScriptRegistry::Global() {
-    static ScriptRegistry registry;
-    return registry;
+    return Of(Engine::Current());
 }
 
 }  // namespace hg

@@ -68,6 +68,9 @@ class ScriptRegistry {
     std::string Call(Engine& engine, std::string_view type, std::string_view operation,
                      std::vector<ScriptArg> args) const;
 
+    // The operations that `engine` knows; each engine has its own, filled by the game's set-up.
+    static ScriptRegistry& Of(Engine& engine);
+    // Those of the current engine.
     static ScriptRegistry& Global();
 
   private:

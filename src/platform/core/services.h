@@ -1,6 +1,7 @@
 #pragma once
-// The platform services that one run of the app installs into its engine. Each returns the
-// subsystem it added (the caller keeps it alive for the run), or null when it needs none.
+// The platform services that one run of the app installs into its engine. The engine owns each from
+// then on and drops it after its objects; installing twice keeps the first. The empty pointer they
+// return is there for call sites that used to keep the service themselves.
 #include <memory>
 
 #include "platform/core/engine.h"

@@ -8,14 +8,14 @@
 #include <sstream>
 #include <string_view>
 
+#include "platform/core/run_setting.h"
+
 namespace hg {
 
 namespace {
 
-GameConfig& CurrentConfig() {
-    static GameConfig config;
-    return config;
-}
+struct ConfigTag;
+using RunConfig = RunSetting<ConfigTag, GameConfig>;
 
 constexpr size_t kMenuTitles = 2;
 constexpr size_t kLevelTitles = 16;
@@ -165,11 +165,11 @@ class ConfigReader {
 }  // namespace
 
 const GameConfig& Config() {
-    return CurrentConfig();
+    return RunConfig::Get();
 }
 
 void SetConfig(GameConfig config) {
-    CurrentConfig() = std::move(config);
+    RunConfig::Set(std::move(config));
 }
 
 bool LoadConfigFile(const std::string& path, GameConfig& out, std::string& error) {

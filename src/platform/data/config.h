@@ -32,8 +32,10 @@ struct GameConfig {
     std::vector<CrossPromoTitle> levelCrossPromo;  // the level screen's sixteen titles
 };
 
-// The configuration of this run (defaults until one is loaded).
+// The configuration of the current engine (defaults until one is loaded).
 const GameConfig& Config();
+// Sets the current engine's configuration; before any engine (the command line), the one that every
+// engine starts with.
 void SetConfig(GameConfig config);
 
 // Loads a TOML configuration file. Missing keys keep their defaults. Returns false with a message

@@ -11,6 +11,8 @@
 #include <sstream>
 #include <string_view>
 
+#include "platform/core/run_setting.h"
+
 #ifndef HAULAGE_DATA_DIR
 #define HAULAGE_DATA_DIR "data"
 #endif
@@ -19,7 +21,8 @@ namespace hg {
 
 namespace {
 
-std::string gLevelDir;
+struct LevelDirTag;
+using LevelDir = RunSetting<LevelDirTag, std::string>;
 
 constexpr int kMaxResolution = 1025;
 constexpr float kMaxExtent = 4000.0f;
@@ -403,12 +406,13 @@ LevelLoadResult LoadLevelFile(const std::string& path, int number) {
 std::string LevelFilePath(int number) {
     char name[32];
     std::snprintf(name, sizeof name, "level%02d.toml", number);
-    std::string dir = gLevelDir.empty() ? std::string(HAULAGE_DATA_DIR) : gLevelDir;
+    const std::string& set = LevelDir::Get();
+    std::string dir = set.empty() ? std::string(HAULAGE_DATA_DIR) : set;
     return dir + "/levels/" + name;
 }
 
 void SetLevelDataDir(std::string dir) {
-    gLevelDir = std::move(dir);
+    LevelDir::Set(std::move(dir));
 }
 
 LevelData DefaultLevel(int number) {

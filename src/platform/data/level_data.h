@@ -85,7 +85,8 @@ LevelLoadResult ParseLevelText(const std::string& text, const std::string& sourc
 
 // The path of level n's file: DATA_DIR/levels/levelNN.toml.
 std::string LevelFilePath(int number);
-// Overrides the data folder that holds "levels/" (tests, --data; empty restores the built-in one).
+// Overrides the data folder that holds "levels/" (empty restores the built-in one): of the current
+// engine, or before any engine the one every engine starts with (an installed game).
 void SetLevelDataDir(std::string dir);
 
 // A flat, always drivable level: the fallback when a file cannot be used.

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/core/engine.h"
+#include "platform/core/run_setting.h"
 
 namespace hg {
 
@@ -111,11 +112,27 @@ VehicleTable ReadTable(const TableReader& r, const toml::table& root) {
     return table;
 }
 
-std::optional<VehicleTable> gVehicles;
-std::string gDataDir;
+struct VehicleDirTag;
+using VehicleDir = RunSetting<VehicleDirTag, std::string>;
+
+// The table an engine read (or was given), kept for the engine's life.
+struct LoadedVehicles {
+    std::optional<VehicleTable> table;
+};
 
 std::string VehicleFilePath() {
-    return (gDataDir.empty() ? std::string(HAULAGE_DATA_DIR) : gDataDir) + "/vehicles.toml";
+    const std::string& dir = VehicleDir::Get();
+    return (dir.empty() ? std::string(HAULAGE_DATA_DIR) : dir) + "/vehicles.toml";
+}
+
+VehicleTable ReadVehicles() {
+    VehicleTable table = DefaultVehicleTable();
+    std::string error;
+    if (!LoadVehicleTableFile(VehicleFilePath(), table, error)) {
+        table = DefaultVehicleTable();
+        if (Engine::HasCurrent()) Debug::LogError(error + " (using the built-in vehicles)");
+    }
+    return table;
 }
 
 }  // namespace
@@ -166,25 +183,24 @@ bool LoadVehicleTableFile(const std::string& path, VehicleTable& out, std::strin
 }
 
 const VehicleTable& Vehicles() {
-    if (!gVehicles) {
-        VehicleTable table = DefaultVehicleTable();
-        std::string error;
-        if (!LoadVehicleTableFile(VehicleFilePath(), table, error)) {
-            table = DefaultVehicleTable();
-            if (Engine::HasCurrent()) Debug::LogError(error + " (using the built-in vehicles)");
-        }
-        gVehicles = std::move(table);
+    if (!Engine::HasCurrent()) {
+        // Outside any engine (a tool reading the table): read afresh, kept for this thread.
+        static thread_local VehicleTable table;
+        table = ReadVehicles();
+        return table;
     }
-    return *gVehicles;
+    std::optional<VehicleTable>& loaded = Engine::Current().Slot<LoadedVehicles>().table;
+    if (!loaded) loaded = ReadVehicles();
+    return *loaded;
 }
 
 void SetVehicles(VehicleTable table) {
-    gVehicles = std::move(table);
+    Engine::Current().Slot<LoadedVehicles>().table = std::move(table);
 }
 
 void SetVehicleDataDir(std::string dir) {
-    gDataDir = std::move(dir);
-    gVehicles.reset();
+    VehicleDir::Set(std::move(dir));
+    if (Engine::HasCurrent()) Engine::Current().Slot<LoadedVehicles>().table.reset();
 }
 
 }  // namespace hg

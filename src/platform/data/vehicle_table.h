@@ -39,13 +39,14 @@ bool ParseVehicleTable(std::string_view text, std::string_view sourceName, Vehic
                        std::string& error);
 bool LoadVehicleTableFile(const std::string& path, VehicleTable& out, std::string& error);
 
-// The table of this run: read from the data folder on first use; a broken file is reported once on
-// the debug log and the built-in vehicles are used instead.
+// The table of the current engine: read from the data folder on first use; a broken file is
+// reported once on the debug log and the built-in vehicles are used instead.
 const VehicleTable& Vehicles();
-// Replaces the table of this run (tests).
+// Replaces the table of the current engine (tests).
 void SetVehicles(VehicleTable table);
-// Overrides the data folder that holds "vehicles.toml" (an installed game; empty restores the
-// built-in one). The table is read again on its next use.
+// Overrides the data folder that holds "vehicles.toml" (empty restores the built-in one): of the
+// current engine, or before any engine the one every engine starts with (an installed game). The
+// table is read again on its next use.
 void SetVehicleDataDir(std::string dir);
 
 }  // namespace hg

@@ -24,12 +24,12 @@ const std::vector<std::string> kFontPaths{
 }  // namespace
 
 FrontEnd::Impl::~Impl() {
-    if (mixerInstalled) SetAudioBackend(nullptr);
+    if (mixerInstalled) SetAudioBackend(engine, nullptr);
     if (pad) SDL_GameControllerClose(pad);
     if (accelerometer) SDL_SensorClose(accelerometer);
     if (controllersOpen) VehicleSettings::SetTiltSensor(false);
     if (controllersOpen) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR);
-    if (options.input && options.openLinks) SetLinkOpener(nullptr);
+    if (options.input && options.openLinks) SetLinkOpener(engine, nullptr);
 }
 
 FrontEnd::FrontEnd(Engine& engine) : impl_(std::make_unique<Impl>(engine)) {}
@@ -51,7 +51,7 @@ bool FrontEnd::Open(const FrontEndOptions& options, std::string& error, std::str
     if (options.input) m.OpenControllers();
     // Links open in the player's browser.
     if (options.input && options.openLinks)
-        SetLinkOpener([](const std::string& url) { SDL_OpenURL(url.c_str()); });
+        SetLinkOpener(m.engine, [](const std::string& url) { SDL_OpenURL(url.c_str()); });
     return true;
 }
 
@@ -67,7 +67,7 @@ void FrontEnd::Impl::OpenSound(std::string* warning) {
     }
     if (!soundError.empty() && warning) *warning += soundError + "\n";
     if (!opened) return;
-    SetAudioBackend(&mixer);
+    SetAudioBackend(engine, &mixer);
     mixer.SetPaused(AudioListener::pause());
     mixerInstalled = true;
 }

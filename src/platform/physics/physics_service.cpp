@@ -9,18 +9,16 @@ namespace {
 // The physics of one run: the world, driven by the frame loop.
 class PhysicsService final : public Subsystem {
   public:
-    explicit PhysicsService(Engine& engine) : engine_(engine), world_(engine) {
-        engine.AddSubsystem(this);
-        // Components made before the service existed.
-        for (GameObject* o : engine.AllObjects())
+    explicit PhysicsService(Engine& engine) : engine_(engine), world_(engine) {}
+
+    // Components made before the service existed.
+    void TrackExisting() {
+        for (GameObject* o : engine_.AllObjects())
             for (auto& c : o->components()) world_.Track(*c);
     }
-    ~PhysicsService() override {
-        // The app may end the engine first; only a live engine still lists this service.
-        if (Engine::HasCurrent() && &Engine::Current() == &engine_) engine_.RemoveSubsystem(this);
-    }
 
-    void OnFrameBegin() override { VehicleInput::BeginFrame(); }
+    PhysicsWorld& world() { return world_; }
+    void OnFrameBegin() override { VehicleInput::BeginFrame(engine_); }
     void OnFixedStep(float dt) override { world_.Step(dt); }
     void OnFrameUpdate() override {
         world_.Step2D();
@@ -38,10 +36,11 @@ class PhysicsService final : public Subsystem {
 }  // namespace
 
 std::unique_ptr<Subsystem> InstallPhysics(Engine& engine) {
-    // The steering method and the held inputs last for one run of the app.
-    VehicleSettings::Reset();
-    VehicleInput::Reset();
-    return std::make_unique<PhysicsService>(engine);
+    if (engine.FindSlot<PhysicsWorld>()) return nullptr;
+    PhysicsService& service = engine.Own(std::make_unique<PhysicsService>(engine));
+    engine.Publish(service.world());
+    service.TrackExisting();
+    return nullptr;
 }
 
 }  // namespace hg

@@ -9,12 +9,6 @@ namespace hg {
 
 namespace {
 
-// One world per engine; tests may run several engines one after another.
-std::vector<std::pair<const Engine*, PhysicsWorld*>>& Worlds() {
-    static std::vector<std::pair<const Engine*, PhysicsWorld*>> worlds;
-    return worlds;
-}
-
 template <class T>
 void EraseRecord(std::vector<std::unique_ptr<T>>& list, const PhysObject* rec) {
     list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == rec; }),
@@ -40,19 +34,12 @@ uint64_t PoseStamp(const GameObject& object, const GameObject* stopAt) {
 
 // --- PhysicsWorld: the public face
 
-PhysicsWorld::PhysicsWorld(Engine& engine) : impl_(std::make_unique<Impl>(engine)) {
-    Worlds().emplace_back(&engine, this);
-}
+PhysicsWorld::PhysicsWorld(Engine& engine) : impl_(std::make_unique<Impl>(engine)) {}
 
-PhysicsWorld::~PhysicsWorld() {
-    auto& w = Worlds();
-    w.erase(std::remove_if(w.begin(), w.end(), [&](auto& p) { return p.second == this; }), w.end());
-}
+PhysicsWorld::~PhysicsWorld() = default;
 
 PhysicsWorld* PhysicsWorld::Of(const Engine& engine) {
-    for (auto& [e, w] : Worlds())
-        if (e == &engine) return w;
-    return nullptr;
+    return engine.FindSlot<PhysicsWorld>();
 }
 
 void PhysicsWorld::Step(float dt) {

@@ -10,9 +10,17 @@ namespace hg {
 
 namespace {
 
-SteeringMethod gSteering = SteeringMethod::Buttons;
-bool gTiltSensor = false;
-VehicleControls gSet, gHeld;
+// The steering method and the player's inputs of one engine (one run of the app).
+struct DrivingState {
+    SteeringMethod steering = SteeringMethod::Buttons;
+    bool tiltSensor = false;
+    VehicleControls set, held;
+};
+
+// Outside any engine nothing is held and nothing can be set.
+DrivingState* Driving() {
+    return Engine::HasCurrent() ? &Engine::Current().Slot<DrivingState>() : nullptr;
+}
 
 float Clean(float v, float lo, float hi) {
     return std::isfinite(v) ? std::clamp(v, lo, hi) : 0.0f;
@@ -35,32 +43,40 @@ std::string_view SteeringMethodName(SteeringMethod method) {
 }
 
 SteeringMethod VehicleSettings::steering() {
-    return gSteering;
+    DrivingState* d = Driving();
+    return d ? d->steering : SteeringMethod::Buttons;
 }
 void VehicleSettings::SetSteering(SteeringMethod method) {
-    gSteering = method;
+    if (DrivingState* d = Driving()) d->steering = method;
 }
 bool VehicleSettings::hasTiltSensor() {
-    return gTiltSensor;
+    DrivingState* d = Driving();
+    return d && d->tiltSensor;
 }
 void VehicleSettings::SetTiltSensor(bool present) {
-    gTiltSensor = present;
+    if (DrivingState* d = Driving()) d->tiltSensor = present;
 }
 void VehicleSettings::Reset() {
-    gSteering = SteeringMethod::Buttons;
+    if (DrivingState* d = Driving()) d->steering = SteeringMethod::Buttons;
 }
 
 void VehicleInput::Set(float throttle, float steer, float brake) {
-    gSet = {Clean(throttle, -1, 1), Clean(steer, -1, 1), Clean(brake, 0, 1)};
+    if (DrivingState* d = Driving())
+        d->set = {Clean(throttle, -1, 1), Clean(steer, -1, 1), Clean(brake, 0, 1)};
 }
 VehicleControls VehicleInput::Held() {
-    return gHeld;
+    DrivingState* d = Driving();
+    return d ? d->held : VehicleControls{};
 }
 void VehicleInput::BeginFrame() {
-    gHeld = gSet;
+    BeginFrame(Engine::Current());
+}
+void VehicleInput::BeginFrame(Engine& engine) {
+    DrivingState& d = engine.Slot<DrivingState>();
+    d.held = d.set;
 }
 void VehicleInput::Reset() {
-    gSet = gHeld = {};
+    if (DrivingState* d = Driving()) d->set = d->held = {};
 }
 
 TrailerController* VehicleController::trailer() const {

@@ -16,7 +16,8 @@ namespace hg {
 class Collider;
 class Engine;
 
-// How the player steers; a setting of the whole run (the menu sets it, the level screen reads it).
+// How the player steers; a setting of the whole run (of the current engine) (the menu sets it, the level
+// screen reads it).
 enum class SteeringMethod { Buttons, Tilt, Wheel, Joystick };
 // "buttons", "tilt", "wheel", "joystick".
 std::string_view SteeringMethodName(SteeringMethod method);
@@ -24,7 +25,7 @@ std::string_view SteeringMethodName(SteeringMethod method);
 struct VehicleSettings {
     static SteeringMethod steering();
     static void SetSteering(SteeringMethod method);
-    // A new run of the app: touch-screen buttons.
+    // Back to touch-screen buttons, as a new engine starts.
     static void Reset();
     // Whether the device has a tilt sensor (the front end says; without one, none).
     static bool hasTiltSensor();
@@ -38,12 +39,14 @@ struct VehicleControls {
 };
 
 // What the player holds: the scenario's `drive` command and the desktop keys write it; it is held
-// from the next frame on, until the next Set.
+// from the next frame on, until the next Set. Each engine holds inputs of its own.
 struct VehicleInput {
     static void Set(float throttle, float steer, float brake);
     static VehicleControls Held();
     // The frame boundary (the physics service calls it): what was Set becomes held.
     static void BeginFrame();
+    static void BeginFrame(Engine& engine);
+    // Nothing held or set (a new engine starts so).
     static void Reset();
 };
 

@@ -5,37 +5,50 @@
 namespace hg {
 
 namespace {
-bool gPaused = false;
-AudioBackend* gBackend = nullptr;
+
+// The audio of one engine: the pause the menus set and where the sound goes.
+struct AudioState {
+    bool paused = false;
+    AudioBackend* backend = nullptr;
+};
+
+AudioState& StateOf(Engine& engine) {
+    return engine.Slot<AudioState>();
+}
+
 }  // namespace
 
 void AudioSource::Play() {
-    Engine::Current().Emit("sound",
-                           EventFields().Add("name", clip.name.empty() ? gameObject().name() : clip.name));
-    if (gBackend) gBackend->Play(*this, clip);
+    Engine& engine = gameObject().engine();
+    engine.Emit("sound", EventFields().Add("name", clip.name.empty() ? gameObject().name() : clip.name));
+    if (AudioBackend* backend = StateOf(engine).backend) backend->Play(*this, clip);
 }
 
 void AudioSource::PlayOneShot(const AudioClip& c) {
-    Engine::Current().Emit("sound", EventFields().Add("name", c.name));
-    if (gBackend) gBackend->Play(*this, c);
+    Engine& engine = gameObject().engine();
+    engine.Emit("sound", EventFields().Add("name", c.name));
+    if (AudioBackend* backend = StateOf(engine).backend) backend->Play(*this, c);
 }
 
 bool AudioListener::pause() {
-    return gPaused;
+    return StateOf(Engine::Current()).paused;
 }
 
 void AudioListener::SetPause(bool paused) {
-    if (paused == gPaused) return;
-    gPaused = paused;
-    Engine::Current().Emit("audio_pause", EventFields().Add("value", paused));
-    if (gBackend) gBackend->SetPaused(paused);
+    Engine& engine = Engine::Current();
+    AudioState& state = StateOf(engine);
+    if (paused == state.paused) return;
+    state.paused = paused;
+    engine.Emit("audio_pause", EventFields().Add("value", paused));
+    if (state.backend) state.backend->SetPaused(paused);
+}
+
+void SetAudioBackend(Engine& engine, AudioBackend* backend) {
+    StateOf(engine).backend = backend;
 }
 
 void SetAudioBackend(AudioBackend* backend) {
-    gBackend = backend;
-}
-void ResetAudioState() {
-    gPaused = false;
+    if (Engine::HasCurrent()) SetAudioBackend(Engine::Current(), backend);
 }
 
 }  // namespace hg

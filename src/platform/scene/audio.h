@@ -33,13 +33,17 @@ class AudioBackend {
     virtual void SetPaused(bool paused) = 0;
 };
 
+// On the current engine.
 struct AudioListener {
     static bool pause();
     // The engine-wide audio pause: it outlives screen changes.
     static void SetPause(bool paused);
 };
 
+class Engine;
+// Where the engine's sound goes (null: nowhere); it must outlive the engine or be unset first.
+void SetAudioBackend(Engine& engine, AudioBackend* backend);
+// On the current engine (none: nothing to set).
 void SetAudioBackend(AudioBackend* backend);
-void ResetAudioState();
 
 }  // namespace hg

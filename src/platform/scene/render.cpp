@@ -1,32 +1,34 @@
 #include "platform/scene/render.h"
 
+#include "platform/core/engine.h"
+
 namespace hg {
 
 namespace {
-RenderState gRender;
+// Each engine has render settings of its own, made with it.
+RenderState& Current() {
+    return Engine::Current().Slot<RenderState>();
 }
+}  // namespace
 
 const RenderState& RenderSettings::state() {
-    return gRender;
+    return Current();
 }
 void RenderSettings::SetFog(bool on) {
-    gRender.fog = on;
+    Current().fog = on;
 }
 void RenderSettings::SetAmbientLight(Color c) {
-    gRender.ambient = c;
+    Current().ambient = c;
 }
 void RenderSettings::SetSkybox(const Material& m) {
-    gRender.skybox = m;
+    Current().skybox = m;
 }
 int QualitySettings::GetQualityLevel() {
-    return gRender.qualityLevel;
+    return Current().qualityLevel;
 }
 void QualitySettings::SetQualityLevel(int index) {
     // The engine has quality levels 0 to 5; anything else is ignored.
-    if (index >= 0 && index <= 5) gRender.qualityLevel = index;
-}
-void ResetRenderState() {
-    gRender = RenderState{};
+    if (index >= 0 && index <= 5) Current().qualityLevel = index;
 }
 
 }  // namespace hg

@@ -35,6 +35,7 @@ struct RenderState {
     Color fogColor{0.7f, 0.75f, 0.8f, 1};
 };
 
+// On the current engine.
 struct RenderSettings {
     static const RenderState& state();
     static void SetFog(bool on);
@@ -46,8 +47,5 @@ struct QualitySettings {
     static int GetQualityLevel();
     static void SetQualityLevel(int index);
 };
-
-// Resets the render state (a new run of the app).
-void ResetRenderState();
 
 }  // namespace hg

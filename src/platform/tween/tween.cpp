@@ -423,19 +423,12 @@ struct TweenLists {
     }
 };
 
-Tweener::Tweener(Engine& engine) : engine_(engine), lists_(std::make_unique<TweenLists>()) {
-    engine_.AddSubsystem(this);
-}
+Tweener::Tweener(Engine& engine) : engine_(engine), lists_(std::make_unique<TweenLists>()) {}
 
-Tweener::~Tweener() {
-    // The game's engine goes before its services; only a live engine is told.
-    if (Engine::HasCurrent() && &Engine::Current() == &engine_) engine_.RemoveSubsystem(this);
-}
+Tweener::~Tweener() = default;
 
 Tweener* Tweener::Of(Engine& engine) {
-    for (Subsystem* s : engine.subsystems())
-        if (auto* t = dynamic_cast<Tweener*>(s)) return t;
-    return nullptr;
+    return engine.FindSlot<Tweener>();
 }
 
 void Tweener::Init() {

@@ -5,7 +5,8 @@ namespace hg {
 
 // The tweening library: one tweener per run, advanced by the frame loop.
 std::unique_ptr<Subsystem> InstallTweening(Engine& engine) {
-    return std::make_unique<Tweener>(engine);
+    if (!Tweener::Of(engine)) engine.Own(std::make_unique<Tweener>(engine));
+    return nullptr;
 }
 
 }  // namespace hg

@@ -165,18 +165,14 @@ struct CapturingSink : EventSink {
 class ScenarioRun : public ::testing::Test {
   protected:
     void SetUp() override {
-        static bool bound = false;
-        if (!bound) {
-            bound = true;
-            ScriptRegistry::Global()
-                .Type<Probe>("ScenarioProbe")
-                .Op("Note", "sif", [](Probe& p, ScriptArgs& a) {
-                    p.seen = a.Text(0) + "/" + std::to_string(a.Int(1)) + "/" + std::to_string(a.Float(2));
-                });
-        }
         GameOptions options;
         options.events = &sink;
         game = std::make_unique<Game>(options);
+        ScriptRegistry::Of(game->engine())
+            .Type<Probe>("ScenarioProbe")
+            .Op("Note", "sif", [](Probe& p, ScriptArgs& a) {
+                p.seen = a.Text(0) + "/" + std::to_string(a.Int(1)) + "/" + std::to_string(a.Float(2));
+            });
         game->Start();
         runner = std::make_unique<ScenarioRunner>(*game, out);
     }

@@ -183,8 +183,6 @@ TEST_F(SimulatedAdsTest, BannersAreKeptForDrawingUntilDestroyed) {
 }
 
 TEST(AdNetworksWithoutService, AnEngineWithoutNetworksGetsInertOnesAndTheControllerStillWorks) {
-    GManager::ResetForNewRun();
-    AdsManager::ResetForNewRun();
     {
         Engine engine;
         EXPECT_EQ(SimulatedAdsFor(engine), nullptr);
@@ -195,16 +193,13 @@ TEST(AdNetworksWithoutService, AnEngineWithoutNetworksGetsInertOnesAndTheControl
         EXPECT_FALSE(manager.isforfreecoins);
         engine.RunFrame();
     }
-    AdsManager::ResetForNewRun();
-    GManager::ResetForNewRun();
 }
 
-TEST(AdNetworksWithoutService, TheServiceMayOutliveItsEngine) {
+TEST(AdNetworksWithoutService, AHandleKeptPastItsEngineIsInert) {
     auto engine = std::make_unique<Engine>();
-    auto service = InstallAdNetworks(*engine);
+    InstallAdNetworks(*engine);
     auto video = SimulatedAdsFor(*engine)->Networks().primary.RewardedVideo();
     engine.reset();
-    service.reset();
     video->Load("RV");  // a handle kept past the end of the run is inert
     EXPECT_FALSE(video->IsLoaded());
 }
