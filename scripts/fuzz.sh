@@ -38,5 +38,10 @@ mkdir -p "$work" "$artifacts" "fuzz/corpus/$target"
 # The store target writes a file per input: memory-backed scratch space keeps it quick.
 if [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR="${TMPDIR:-/dev/shm}"; fi
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
+# The TOML readers refuse files over 1 MiB and nestings over 64 levels: inputs may grow past both.
+limits=()
+case "$target" in
+  config|level|vehicles) limits=(-max_len=$((1024 * 1024 + 4096))) ;;
+esac
 exec "build/fuzz/${target}_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-  -artifact_prefix="$artifacts/" -print_final_stats=1 "$@" "$work" "fuzz/corpus/$target"
+  -artifact_prefix="$artifacts/" -print_final_stats=1 "${limits[@]}" "$@" "$work" "fuzz/corpus/$target"

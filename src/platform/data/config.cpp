@@ -1,14 +1,10 @@
 #include "platform/data/config.h"
 
-#include <toml++/toml.h>
-
-#include <filesystem>
-#include <fstream>
 #include <initializer_list>
-#include <sstream>
 #include <string_view>
 
 #include "platform/core/run_setting.h"
+#include "platform/data/toml_reader.h"
 
 namespace hg {
 
@@ -24,50 +20,50 @@ constexpr size_t kLevelTitles = 16;
 // message "FILE:LINE: KEY: what is wrong".
 class ConfigReader {
   public:
-    ConfigReader(const std::string& path, GameConfig& out) : path_(path), out_(out) {}
+    ConfigReader(const std::string& path, GameConfig& out) : reader_(path), out_(out) {}
 
-    bool Read(const toml::table& root) { return ReadAds(root) && ReadLinks(root); }
-    const std::string& error() const { return error_; }
+    bool Read(const toml::table& root) { return OnlyKnownTables(root) && ReadAds(root) && ReadLinks(root); }
+    const std::string& error() const { return reader_.error(); }
 
   private:
     bool Fail(const toml::node& where, std::string_view key, std::string_view what) {
-        std::ostringstream message;
-        message << path_ << ':' << where.source().begin.line << ": " << key << ": " << what;
-        error_ = message.str();
+        reader_.Fail(&where, key, what);
         return false;
     }
 
-    // A section is optional; when present it must be a table.
-    bool Section(const toml::table& root, std::string_view name, const toml::table*& out) {
-        out = nullptr;
-        const toml::node* node = root.get(name);
-        if (!node) return true;
-        out = node->as_table();
-        if (!out) return Fail(*node, name, "must be a table, e.g. [" + std::string(name) + "]");
-        return true;
-    }
-
-    bool OnlyKnownKeys(const toml::table& table, std::string_view section,
-                       std::initializer_list<std::string_view> known) {
-        for (auto&& [key, node] : table) {
-            bool found = false;
-            for (std::string_view k : known) found = found || key.str() == k;
-            if (!found) return Fail(node, Join(section, key.str()), "unknown key");
+    // The file holds the two tables [ads] and [links] and nothing else (a misspelt [link] would
+    // otherwise be dropped without a word).
+    bool OnlyKnownTables(const toml::table& root) {
+        for (auto&& [key, node] : root) {
+            if (key.str() == "ads" || key.str() == "links") continue;
+            return Fail(node, key.str(),
+                        node.is_table() ? "unknown table (the configuration has [ads] and [links])"
+                                        : "unknown key (keys go under [ads] or [links])");
         }
         return true;
     }
 
+    // A section is optional; when present it must be a table.
+    bool Section(const toml::table& root, std::string_view name, const toml::table*& out) {
+        out = reader_.OptionalTable(root, name, name, "must be a table, e.g. [" + std::string(name) + "]");
+        return !reader_.failed();
+    }
+
+    bool OnlyKnownKeys(const toml::table& table, std::string_view section,
+                       std::initializer_list<std::string_view> known) {
+        reader_.OnlyKeys(table, section, known);
+        return !reader_.failed();
+    }
+
     static std::string Join(std::string_view section, std::string_view key) {
-        return std::string(section) + "." + std::string(key);
+        return TomlReader::Join(section, key);
     }
 
     bool Text(const toml::table& table, std::string_view section, std::string_view key, std::string& out) {
-        const toml::node* node = table.get(key);
-        if (!node) return true;
-        const auto* text = node->as_string();
-        if (!text) return Fail(*node, Join(section, key), "must be text in double quotes");
-        out = text->get();
-        return true;
+        std::optional<std::string> text =
+            reader_.OptionalText(table, key, Join(section, key), "must be text in double quotes");
+        if (text) out = std::move(*text);
+        return !reader_.failed();
     }
 
     bool Link(const toml::table& table, std::string_view section, std::string_view key, std::string& out) {
@@ -157,9 +153,8 @@ class ConfigReader {
         return true;
     }
 
-    const std::string& path_;
+    TomlReader reader_;
     GameConfig& out_;
-    std::string error_;
 };
 
 }  // namespace
@@ -172,38 +167,36 @@ void SetConfig(GameConfig config) {
     RunConfig::Set(std::move(config));
 }
 
+ConfigLoadResult LoadConfig(const std::string& path, GameConfig defaults) {
+    ConfigLoadResult out;
+    out.config = defaults;
+    TomlText file = ReadTomlFile(path, "configuration file");
+    if (!file.ok()) {
+        out.error = std::move(file.error);
+        return out;
+    }
+    TomlDocument doc = ParseToml(file.text, path);
+    if (!doc.ok()) {
+        out.error = std::move(doc.error);
+        return out;
+    }
+    ConfigReader reader(path, defaults);
+    if (!reader.Read(doc.root)) {
+        out.error = reader.error();
+        return out;
+    }
+    out.config = std::move(defaults);
+    out.ok = true;
+    return out;
+}
+
 bool LoadConfigFile(const std::string& path, GameConfig& out, std::string& error) {
-    std::error_code ignored;
-    if (std::filesystem::is_directory(path, ignored)) {
-        error = path + ": is a folder, not a configuration file";
+    ConfigLoadResult loaded = LoadConfig(path, out);
+    if (!loaded.ok) {
+        error = std::move(loaded.error);
         return false;
     }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = path + ": cannot open the configuration file";
-        return false;
-    }
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (file.bad()) {
-        error = path + ": cannot read the configuration file";
-        return false;
-    }
-    toml::table root;
-    try {
-        root = toml::parse(text.str(), path);
-    } catch (const toml::parse_error& e) {
-        error = path + ":" + std::to_string(e.source().begin.line) + ": " + std::string(e.description());
-        return false;
-    }
-    // Nothing of a file with an error reaches `out`.
-    GameConfig loaded = out;
-    ConfigReader reader(path, loaded);
-    if (!reader.Read(root)) {
-        error = reader.error();
-        return false;
-    }
-    out = std::move(loaded);
+    out = std::move(loaded.config);
     return true;
 }
 

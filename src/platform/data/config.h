@@ -38,8 +38,19 @@ const GameConfig& Config();
 // engine starts with.
 void SetConfig(GameConfig config);
 
-// Loads a TOML configuration file. Missing keys keep their defaults. Returns false with a message
-// naming the file, line and key when the file cannot be read or a value has the wrong type.
+// What a loader of data/ gives back: the value, whether the file was good, and if not the first
+// fault ("FILE:LINE: KEY: what"); on a fault the value is the fallback.
+struct ConfigLoadResult {
+    GameConfig config;
+    bool ok = false;
+    std::string error;
+};
+
+// Loads a TOML configuration file over `defaults`: missing keys keep their defaults. A file that
+// cannot be read, is too large or too deeply nested, holds an unknown table or key or a value of the
+// wrong kind is a fault, and then nothing of it is taken.
+ConfigLoadResult LoadConfig(const std::string& path, GameConfig defaults = {});
+// The same as a yes or no; `out` changes only when the file is good.
 bool LoadConfigFile(const std::string& path, GameConfig& out, std::string& error);
 
 }  // namespace hg

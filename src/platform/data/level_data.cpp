@@ -1,7 +1,5 @@
 #include "platform/data/level_data.h"
 
-#include <toml++/toml.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -12,6 +10,7 @@
 #include <string_view>
 
 #include "platform/core/run_setting.h"
+#include "platform/data/toml_reader.h"
 
 #ifndef HAULAGE_DATA_DIR
 #define HAULAGE_DATA_DIR "data"
@@ -24,97 +23,41 @@ namespace {
 struct LevelDirTag;
 using LevelDir = RunSetting<LevelDirTag, std::string>;
 
-constexpr int kMaxResolution = 1025;
+constexpr int kMaxResolution = kMaxTerrainResolution;
 constexpr float kMaxExtent = 4000.0f;
 
-// Reads typed values out of one parsed file; the first fault is kept, with file, line and key.
-class LevelReader {
+// The level format's getters on the shared reader: required keys unless a fallback is given.
+class LevelReader : public TomlReader {
   public:
-    LevelReader(std::string source) : source_(std::move(source)) {}
-
-    bool failed() const { return !error_.empty(); }
-    const std::string& error() const { return error_; }
-
-    void Fail(const toml::node* near, std::string_view key, std::string_view what) {
-        if (failed()) return;
-        std::string where = source_;
-        if (near && near->source().begin.line > 0) where += ":" + std::to_string(near->source().begin.line);
-        error_ = where + ": " + std::string(key) + ": " + std::string(what);
-    }
+    explicit LevelReader(std::string source) : TomlReader(std::move(source)) {}
 
     const toml::table* Table(const toml::table& parent, std::string_view key, std::string_view path) {
-        const toml::node* n = parent.get(key);
-        if (!n) {
-            Fail(&parent, path, "missing table");
-            return nullptr;
-        }
-        if (!n->is_table()) {
-            Fail(n, path, "expected a table");
-            return nullptr;
-        }
-        return n->as_table();
+        return RequiredTable(parent, key, path);
     }
 
     // A number (integer or float); `fallback` when absent and not required.
     float Number(const toml::table& t, std::string_view key, std::string_view path,
                  std::optional<float> fallback, float lo = -kMaxExtent * 4, float hi = kMaxExtent * 4) {
-        const toml::node* n = t.get(key);
-        if (!n) {
-            if (fallback) return *fallback;
-            Fail(&t, path, "missing key");
-            return 0.0f;
-        }
-        std::optional<double> v = n->value<double>();
-        if (!v || !std::isfinite(*v)) {
-            Fail(n, path, "expected a number");
-            return 0.0f;
-        }
-        if (*v < lo || *v > hi) {
-            Fail(n, path, "out of range (" + Json(lo) + " to " + Json(hi) + ")");
-            return 0.0f;
-        }
-        return static_cast<float>(*v);
+        if (!t.get(key) && fallback) return *fallback;
+        const toml::node* n = Required(t, key, path);
+        if (!n) return 0.0f;
+        return static_cast<float>(NumberOf(*n, path, {lo, hi}).value_or(0.0));
     }
 
     int Integer(const toml::table& t, std::string_view key, std::string_view path,
                 std::optional<int> fallback, int lo, int hi) {
-        const toml::node* n = t.get(key);
-        if (!n) {
-            if (fallback) return *fallback;
-            Fail(&t, path, "missing key");
-            return 0;
-        }
-        std::optional<int64_t> v = n->is_integer() ? n->value<int64_t>() : std::nullopt;
-        if (!v) {
-            Fail(n, path, "expected an integer");
-            return 0;
-        }
-        if (*v < lo || *v > hi) {
-            Fail(n, path, "out of range (" + std::to_string(lo) + " to " + std::to_string(hi) + ")");
-            return 0;
-        }
-        return static_cast<int>(*v);
+        if (!t.get(key) && fallback) return *fallback;
+        if (!Required(t, key, path)) return 0;
+        return static_cast<int>(OptionalInteger(t, key, path, {lo, hi}).value_or(0));
     }
 
     bool Bool(const toml::table& t, std::string_view key, std::string_view path, bool fallback) {
-        const toml::node* n = t.get(key);
-        if (!n) return fallback;
-        if (!n->is_boolean()) {
-            Fail(n, path, "expected true or false");
-            return fallback;
-        }
-        return n->value<bool>().value_or(fallback);
+        return OptionalBool(t, key, path).value_or(fallback);
     }
 
     std::string Text(const toml::table& t, std::string_view key, std::string_view path,
                      std::string fallback) {
-        const toml::node* n = t.get(key);
-        if (!n) return fallback;
-        if (!n->is_string()) {
-            Fail(n, path, "expected a text");
-            return fallback;
-        }
-        return n->value<std::string>().value_or(fallback);
+        return OptionalText(t, key, path).value_or(std::move(fallback));
     }
 
     // An array of `count` numbers.
@@ -149,31 +92,10 @@ class LevelReader {
         return {v[0], v[1], v[2]};
     }
 
-    // A key the level format does not know is a typing error (or a key under the wrong table).
-    void OnlyKeys(const toml::table& t, std::string_view path,
-                  std::initializer_list<std::string_view> known) {
-        for (const auto& [key, node] : t) {
-            if (std::find(known.begin(), known.end(), key.str()) != known.end()) continue;
-            std::string where =
-                path.empty() ? std::string(key.str()) : std::string(path) + "." + std::string(key.str());
-            Fail(&node, where, "unknown key");
-            return;
-        }
-    }
-
     Vec2 Vector2(const toml::node* n, const toml::node* near, std::string_view path) {
         std::vector<float> v = Numbers(n, near, path, 2);
         return {v[0], v[1]};
     }
-
-  private:
-    static std::string Json(float f) {
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "%g", static_cast<double>(f));
-        return buf;
-    }
-    std::string source_;
-    std::string error_;
 };
 
 void ReadTerrain(LevelReader& r, const toml::table& root, TerrainSpec& t) {
@@ -315,69 +237,17 @@ LevelData ReadLevel(LevelReader& r, const toml::table& root, int number) {
     return d;
 }
 
-// --- procedural ground
-
-uint32_t Hash(int32_t x, int32_t z, uint32_t seed) {
-    uint32_t h =
-        static_cast<uint32_t>(x) * 0x8da6b343u ^ static_cast<uint32_t>(z) * 0xd8163841u ^ seed * 0xcb1ab31fu;
-    h ^= h >> 13;
-    h *= 0x5bd1e995u;
-    h ^= h >> 15;
-    return h;
-}
-
-float Lattice(int32_t x, int32_t z, uint32_t seed) {
-    return static_cast<float>(Hash(x, z, seed) & 0xffffu) / 65535.0f;
-}
-
-float Smooth(float t) {
-    return t * t * (3.0f - 2.0f * t);
-}
-
-// Smooth value noise in 0..1 with one lattice cell per `cell` metres.
-float ValueNoise(float x, float z, float cell, uint32_t seed) {
-    float fx = x / cell, fz = z / cell;
-    float x0f = std::floor(fx), z0f = std::floor(fz);
-    auto x0 = static_cast<int32_t>(x0f), z0 = static_cast<int32_t>(z0f);
-    float tx = Smooth(fx - x0f), tz = Smooth(fz - z0f);
-    float a = Lerp(Lattice(x0, z0, seed), Lattice(x0 + 1, z0, seed), tx);
-    float b = Lerp(Lattice(x0, z0 + 1, seed), Lattice(x0 + 1, z0 + 1, seed), tx);
-    return Lerp(a, b, tz);
-}
-
-// Hills in 0..1: octaves of value noise, each half the size and half the height of the last.
-float Hills(const TerrainSpec& t, float x, float z) {
-    float sum = 0, norm = 0, amp = 1, cell = t.hillWavelength;
-    for (int o = 0; o < t.octaves; ++o) {
-        sum += amp * ValueNoise(x, z, cell, t.seed + static_cast<uint32_t>(o) * 977u);
-        norm += amp;
-        amp *= 0.5f;
-        cell *= 0.5f;
-    }
-    return norm > 0 ? sum / norm : 0.0f;
-}
-
-float DistanceToSegment(Vec2 p, Vec2 a, Vec2 b) {
-    float dx = b.x - a.x, dz = b.y - a.y;
-    float len2 = dx * dx + dz * dz;
-    float t = len2 > 1e-6f ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dz) / len2, 0.0f, 1.0f) : 0.0f;
-    float ex = a.x + t * dx - p.x, ez = a.y + t * dz - p.y;
-    return std::sqrt(ex * ex + ez * ez);
-}
-
 }  // namespace
 
 LevelLoadResult ParseLevelText(const std::string& text, const std::string& sourceName, int number) {
     LevelLoadResult out;
-    toml::table root;
-    try {
-        root = toml::parse(text, sourceName);
-    } catch (const toml::parse_error& e) {
-        out.error =
-            sourceName + ":" + std::to_string(e.source().begin.line) + ": " + std::string(e.description());
+    TomlDocument doc = ParseToml(text, sourceName);
+    if (!doc.ok()) {
+        out.error = std::move(doc.error);
         out.level = DefaultLevel(number);
         return out;
     }
+    const toml::table& root = doc.root;
     LevelReader reader(sourceName);
     LevelData data = ReadLevel(reader, root, number);
     if (reader.failed()) {
@@ -391,16 +261,14 @@ LevelLoadResult ParseLevelText(const std::string& text, const std::string& sourc
 }
 
 LevelLoadResult LoadLevelFile(const std::string& path, int number) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    TomlText file = ReadTomlFile(path, "level file");
+    if (!file.ok()) {
         LevelLoadResult out;
-        out.error = path + ": cannot open the level file";
+        out.error = std::move(file.error);
         out.level = DefaultLevel(number);
         return out;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseLevelText(text.str(), path, number);
+    return ParseLevelText(file.text, path, number);
 }
 
 std::string LevelFilePath(int number) {
@@ -428,64 +296,6 @@ LevelData DefaultLevel(int number) {
     // Driving on past the parking zone still loses the attempt.
     d.gameOverZones = {{{0, 2, 176}, {60, 4, 8}, 0}};
     return d;
-}
-
-// Distance from every sample to the route, where it is nearer than `reach` (reach elsewhere): each
-// segment only visits the samples round it, so long routes on large grounds stay cheap.
-std::vector<float> RouteDistances(const TerrainSpec& spec, int res, const std::vector<Vec2>& route,
-                                  float reach) {
-    std::vector<float> out(static_cast<size_t>(res) * static_cast<size_t>(res), reach);
-    if (route.empty()) return out;
-    const float stepX = spec.sizeX / static_cast<float>(res - 1),
-                stepZ = spec.sizeZ / static_cast<float>(res - 1);
-    auto column = [&](float x) { return (x + spec.sizeX * 0.5f) / stepX; };
-    auto row = [&](float z) { return (z + spec.sizeZ * 0.5f) / stepZ; };
-    // A single way point is a segment of no length.
-    for (size_t i = 0; i == 0 || i + 1 < route.size(); ++i) {
-        Vec2 a = route[i], b = route[std::min(i + 1, route.size() - 1)];
-        int x0 = std::max(0, static_cast<int>(std::floor(column(std::min(a.x, b.x) - reach))));
-        int x1 = std::min(res - 1, static_cast<int>(std::ceil(column(std::max(a.x, b.x) + reach))));
-        int z0 = std::max(0, static_cast<int>(std::floor(row(std::min(a.y, b.y) - reach))));
-        int z1 = std::min(res - 1, static_cast<int>(std::ceil(row(std::max(a.y, b.y) + reach))));
-        for (int iz = z0; iz <= z1; ++iz)
-            for (int ix = x0; ix <= x1; ++ix) {
-                Vec2 p{-spec.sizeX * 0.5f + stepX * static_cast<float>(ix),
-                       -spec.sizeZ * 0.5f + stepZ * static_cast<float>(iz)};
-                float& d = out[static_cast<size_t>(iz) * static_cast<size_t>(res) + static_cast<size_t>(ix)];
-                d = std::min(d, DistanceToSegment(p, a, b));
-            }
-    }
-    return out;
-}
-
-std::vector<float> BuildTerrainHeights(const TerrainSpec& spec, const std::vector<Vec2>& route) {
-    int res = std::clamp(spec.resolution, 2, kMaxResolution);
-    std::vector<float> heights(static_cast<size_t>(res) * static_cast<size_t>(res));
-    float stepX = spec.sizeX / static_cast<float>(res - 1), stepZ = spec.sizeZ / static_cast<float>(res - 1);
-    float halfRoad = spec.roadWidth * 0.5f;
-    // Beyond this distance the road no longer flattens the hills.
-    const float reach = halfRoad + std::max(halfRoad, 1.0f) + 1.0f;
-    const std::vector<float> toRoute = RouteDistances(spec, res, route, reach);
-    // A raised rim keeps the truck on the map.
-    constexpr float kRimWidth = 14.0f, kRimHeight = 8.0f;
-    for (int iz = 0; iz < res; ++iz) {
-        for (int ix = 0; ix < res; ++ix) {
-            float x = -spec.sizeX * 0.5f + stepX * static_cast<float>(ix);
-            float z = -spec.sizeZ * 0.5f + stepZ * static_cast<float>(iz);
-            float toRoad =
-                toRoute[static_cast<size_t>(iz) * static_cast<size_t>(res) + static_cast<size_t>(ix)];
-            float off = spec.roadWidth > 0
-                            ? Smooth(std::clamp((toRoad - halfRoad) / std::max(halfRoad, 1.0f), 0.0f, 1.0f))
-                            : 1.0f;
-            float keep = spec.roadHills + (1.0f - spec.roadHills) * off;
-            float edge = std::min(
-                {x + spec.sizeX * 0.5f, spec.sizeX * 0.5f - x, z + spec.sizeZ * 0.5f, spec.sizeZ * 0.5f - z});
-            float rim = kRimHeight * Smooth(std::clamp(1.0f - edge / kRimWidth, 0.0f, 1.0f));
-            heights[static_cast<size_t>(iz) * static_cast<size_t>(res) + static_cast<size_t>(ix)] =
-                spec.baseHeight + spec.hillHeight * Hills(spec, x, z) * keep + rim;
-        }
-    }
-    return heights;
 }
 
 }  // namespace hg

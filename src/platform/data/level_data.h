@@ -10,6 +10,9 @@
 
 namespace hg {
 
+// The finest ground grid a level may ask for, in samples per side.
+inline constexpr int kMaxTerrainResolution = 1025;
+
 // Seeded rolling hills: the ground is `base_height` plus a sum of smooth noise octaves, flattened
 // along the route so that the road stays drivable.
 struct TerrainSpec {
@@ -92,8 +95,8 @@ void SetLevelDataDir(std::string dir);
 // A flat, always drivable level: the fallback when a file cannot be used.
 LevelData DefaultLevel(int number);
 
-// The height samples of the ground, row by row: heights[z * resolution + x], relative to the
-// terrain object's y; the terrain's corner at min x, z lies at (-sizeX/2, -sizeZ/2).
+// The height samples of the ground (terrain_heights.cpp), row by row: heights[z * resolution + x], relative
+// to the terrain object's y; the terrain's corner at min x, z lies at (-sizeX/2, -sizeZ/2).
 std::vector<float> BuildTerrainHeights(const TerrainSpec& spec, const std::vector<Vec2>& route);
 
 }  // namespace hg

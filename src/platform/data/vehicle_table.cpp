@@ -1,14 +1,11 @@
 #include "platform/data/vehicle_table.h"
 
-#include <toml++/toml.h>
-
 #include <cmath>
-#include <fstream>
 #include <optional>
-#include <sstream>
 
 #include "platform/core/engine.h"
 #include "platform/core/run_setting.h"
+#include "platform/data/toml_reader.h"
 
 namespace hg {
 
@@ -17,98 +14,101 @@ namespace {
 // More entries than this would not fit the garage screens (and keeps prices far from overflow).
 constexpr size_t kMaxVehicles = 16;
 
-// A fault found in the file: where and what.
-struct Fault {
-    std::string text;
-};
-
-class TableReader {
+// The vehicle table's getters on the shared reader: every key is required.
+class TableReader : public TomlReader {
   public:
-    explicit TableReader(std::string_view source) : source_(source) {}
+    using TomlReader::TomlReader;
 
-    std::string Where(const toml::node* node, const std::string& key) const {
-        std::ostringstream out;
-        out << source_;
-        if (node && node->source().begin.line > 0) out << ":" << node->source().begin.line;
-        out << ": " << key;
-        return out.str();
-    }
-
-    const toml::array& List(const toml::table& root, const char* key) const {
+    // The entries of [[key]]; empty after a fault.
+    const toml::array* List(const toml::table& root, const char* key) {
         const toml::array* list = root[key].as_array();
-        if (!list || list->empty())
-            throw Fault{Where(root.get(key), key) + ": needs at least one [[" + key + "]] entry"};
-        if (list->size() > kMaxVehicles)
-            throw Fault{Where(root.get(key), key) + ": at most " + std::to_string(kMaxVehicles) + " entries"};
-        return *list;
+        if (!list || list->empty()) {
+            Fail(root.get(key), key, std::string("needs at least one [[") + key + "]] entry");
+            return nullptr;
+        }
+        if (list->size() > kMaxVehicles) {
+            Fail(root.get(key), key, "at most " + std::to_string(kMaxVehicles) + " entries");
+            return nullptr;
+        }
+        return list;
     }
 
-    const toml::table& Entry(const toml::node& node, const std::string& key) const {
+    const toml::table* Entry(const toml::node& node, const std::string& key) {
         const toml::table* t = node.as_table();
-        if (!t) throw Fault{Where(&node, key) + ": must be a table"};
-        return *t;
+        if (!t) Fail(&node, key, "must be a table");
+        return t;
     }
 
-    std::string Text(const toml::table& t, const std::string& owner, const char* key) const {
+    std::string Text(const toml::table& t, const std::string& owner, const char* key) {
         std::optional<std::string> v = t[key].value<std::string>();
-        if (!v || v->empty())
-            throw Fault{Where(Near(t, key), owner + "." + key) + ": needs a non-empty text"};
-        return *v;
+        if (!v || v->empty()) Fail(Near(t, key), owner + "." + key, "needs a non-empty text");
+        return v.value_or("");
     }
 
-    float Positive(const toml::table& t, const std::string& owner, const char* key) const {
+    float Positive(const toml::table& t, const std::string& owner, const char* key) {
         std::optional<double> v = t[key].value<double>();
-        if (!v || !std::isfinite(*v) || *v <= 0 || *v > 1e7)
-            throw Fault{Where(Near(t, key), owner + "." + key) + ": needs a positive number"};
+        if (!v || !std::isfinite(*v) || *v <= 0 || *v > 1e7) {
+            Fail(Near(t, key), owner + "." + key, "needs a positive number");
+            return 0.0f;
+        }
         return static_cast<float>(*v);
     }
 
-    Color Colour(const toml::table& t, const std::string& owner, const char* key) const {
+    Color Colour(const toml::table& t, const std::string& owner, const char* key) {
         const std::string name = owner + "." + key;
         const toml::array* rgb = t[key].as_array();
-        if (!rgb || rgb->size() < 3 || rgb->size() > 4)
-            throw Fault{Where(Near(t, key), name) +
-                        ": needs [red, green, blue] or [red, green, blue, alpha]"};
+        if (!rgb || rgb->size() < 3 || rgb->size() > 4) {
+            Fail(Near(t, key), name, "needs [red, green, blue] or [red, green, blue, alpha]");
+            return {};
+        }
         float parts[4] = {0, 0, 0, 1};
         for (size_t i = 0; i < rgb->size(); ++i) {
             std::optional<double> v = (*rgb)[i].value<double>();
-            if (!v || !(*v >= 0.0 && *v <= 1.0)) throw Fault{Where(rgb, name) + ": each part must be 0 to 1"};
+            if (!v || !(*v >= 0.0 && *v <= 1.0)) {
+                Fail(rgb, name, "each part must be 0 to 1");
+                return {};
+            }
             parts[i] = static_cast<float>(*v);
         }
         return {parts[0], parts[1], parts[2], parts[3]};
     }
-
-  private:
-    // The key's own node when it is there, else its table (for the line number).
-    static const toml::node* Near(const toml::table& t, const char* key) {
-        const toml::node* n = t.get(key);
-        return n ? n : &t;
-    }
-    std::string_view source_;
 };
 
-TruckSpec ReadTruck(const TableReader& r, const toml::table& t, const std::string& owner) {
-    return {r.Text(t, owner, "name"), r.Colour(t, owner, "color"), r.Positive(t, owner, "torque"),
-            r.Positive(t, owner, "top_speed")};
+TruckSpec ReadTruck(TableReader& r, const toml::table& t, const std::string& owner) {
+    TruckSpec truck;
+    truck.name = r.Text(t, owner, "name");
+    truck.color = r.Colour(t, owner, "color");
+    truck.torque = r.Positive(t, owner, "torque");
+    truck.topSpeed = r.Positive(t, owner, "top_speed");
+    return truck;
 }
 
-TrailerSpec ReadTrailer(const TableReader& r, const toml::table& t, const std::string& owner) {
-    return {r.Text(t, owner, "name"), r.Colour(t, owner, "color"), r.Positive(t, owner, "length"),
-            r.Positive(t, owner, "mass"), r.Text(t, owner, "cargo")};
+TrailerSpec ReadTrailer(TableReader& r, const toml::table& t, const std::string& owner) {
+    TrailerSpec trailer;
+    trailer.name = r.Text(t, owner, "name");
+    trailer.color = r.Colour(t, owner, "color");
+    trailer.length = r.Positive(t, owner, "length");
+    trailer.mass = r.Positive(t, owner, "mass");
+    trailer.cargo = r.Text(t, owner, "cargo");
+    return trailer;
 }
 
-VehicleTable ReadTable(const TableReader& r, const toml::table& root) {
+// Entries of one kind, read until the first fault.
+template <class Spec, class Read>
+std::vector<Spec> ReadEntries(TableReader& r, const toml::table& root, const char* key, Read read) {
+    std::vector<Spec> out;
+    const toml::array* list = r.List(root, key);
+    for (size_t i = 0; list && i < list->size() && !r.failed(); ++i) {
+        std::string owner = std::string(key) + "[" + std::to_string(i) + "]";
+        if (const toml::table* entry = r.Entry((*list)[i], owner)) out.push_back(read(r, *entry, owner));
+    }
+    return out;
+}
+
+VehicleTable ReadTable(TableReader& r, const toml::table& root) {
     VehicleTable table;
-    const toml::array& trucks = r.List(root, "truck");
-    for (size_t i = 0; i < trucks.size(); ++i) {
-        std::string owner = "truck[" + std::to_string(i) + "]";
-        table.trucks.push_back(ReadTruck(r, r.Entry(trucks[i], owner), owner));
-    }
-    const toml::array& trailers = r.List(root, "trailer");
-    for (size_t i = 0; i < trailers.size(); ++i) {
-        std::string owner = "trailer[" + std::to_string(i) + "]";
-        table.trailers.push_back(ReadTrailer(r, r.Entry(trailers[i], owner), owner));
-    }
+    table.trucks = ReadEntries<TruckSpec>(r, root, "truck", ReadTruck);
+    if (!r.failed()) table.trailers = ReadEntries<TrailerSpec>(r, root, "trailer", ReadTrailer);
     return table;
 }
 
@@ -126,13 +126,9 @@ std::string VehicleFilePath() {
 }
 
 VehicleTable ReadVehicles() {
-    VehicleTable table = DefaultVehicleTable();
-    std::string error;
-    if (!LoadVehicleTableFile(VehicleFilePath(), table, error)) {
-        table = DefaultVehicleTable();
-        if (Engine::HasCurrent()) Debug::LogError(error + " (using the built-in vehicles)");
-    }
-    return table;
+    VehicleTableLoadResult loaded = LoadVehicleTable(VehicleFilePath());
+    if (!loaded.ok && Engine::HasCurrent()) Debug::LogError(loaded.error + " (using the built-in vehicles)");
+    return std::move(loaded.table);
 }
 
 }  // namespace
@@ -154,32 +150,54 @@ VehicleTable DefaultVehicleTable() {
     return t;
 }
 
+VehicleTableLoadResult ParseVehicleTableText(std::string_view text, const std::string& sourceName) {
+    VehicleTableLoadResult out;
+    out.table = DefaultVehicleTable();
+    TomlDocument doc = ParseToml(text, sourceName);
+    if (!doc.ok()) {
+        out.error = std::move(doc.error);
+        return out;
+    }
+    TableReader reader(sourceName);
+    VehicleTable table = ReadTable(reader, doc.root);
+    if (reader.failed()) {
+        out.error = reader.error();
+        return out;
+    }
+    out.table = std::move(table);
+    out.ok = true;
+    return out;
+}
+
+VehicleTableLoadResult LoadVehicleTable(const std::string& path) {
+    TomlText file = ReadTomlFile(path, "vehicle table");
+    if (!file.ok()) {
+        VehicleTableLoadResult out;
+        out.table = DefaultVehicleTable();
+        out.error = std::move(file.error);
+        return out;
+    }
+    return ParseVehicleTableText(file.text, path);
+}
+
+namespace {
+bool Answer(VehicleTableLoadResult loaded, VehicleTable& out, std::string& error) {
+    if (!loaded.ok) {
+        error = std::move(loaded.error);
+        return false;
+    }
+    out = std::move(loaded.table);
+    return true;
+}
+}  // namespace
+
 bool ParseVehicleTable(std::string_view text, std::string_view sourceName, VehicleTable& out,
                        std::string& error) {
-    const TableReader reader(sourceName);
-    try {
-        toml::table root = toml::parse(text, sourceName);
-        out = ReadTable(reader, root);
-        return true;
-    } catch (const toml::parse_error& e) {
-        std::ostringstream msg;
-        msg << sourceName << ":" << e.source().begin.line << ": " << e.description();
-        error = msg.str();
-    } catch (const Fault& f) {
-        error = f.text;
-    }
-    return false;
+    return Answer(ParseVehicleTableText(text, std::string(sourceName)), out, error);
 }
 
 bool LoadVehicleTableFile(const std::string& path, VehicleTable& out, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot be read";
-        return false;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseVehicleTable(text.str(), path, out, error);
+    return Answer(LoadVehicleTable(path), out, error);
 }
 
 const VehicleTable& Vehicles() {

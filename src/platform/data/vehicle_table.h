@@ -33,6 +33,16 @@ struct VehicleTable {
 // The vehicles the game ships with; used whenever the file cannot be read.
 VehicleTable DefaultVehicleTable();
 
+// What the loader gives back: the table (the built-in one after a fault), whether the file was
+// good, and if not its first fault ("FILE:LINE: KEY: what").
+struct VehicleTableLoadResult {
+    VehicleTable table;
+    bool ok = false;
+    std::string error;
+};
+VehicleTableLoadResult LoadVehicleTable(const std::string& path);
+VehicleTableLoadResult ParseVehicleTableText(std::string_view text, const std::string& sourceName);
+
 // Reads a table from TOML text. On any fault `out` is left as it was and `error` names the source,
 // the line and the key.
 bool ParseVehicleTable(std::string_view text, std::string_view sourceName, VehicleTable& out,
