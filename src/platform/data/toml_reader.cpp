@@ -113,8 +113,7 @@ TomlText ReadTomlFile(const std::string& path, std::string_view noun) {
 }
 
 std::string CheckTomlLimits(std::string_view text, std::string_view source) {
-    if (text.size() > kMaxTomlBytes)
-        return std::string(source) + ": too large (more than 1 MiB)";
+    if (text.size() > kMaxTomlBytes) return std::string(source) + ": too large (more than 1 MiB)";
     if (size_t line = NestingScan(text).FirstLineDeeperThan(kMaxTomlDepth))
         return std::string(source) + ":" + std::to_string(line) + ": nested more than " +
                std::to_string(kMaxTomlDepth) + " levels deep (dotted keys, tables or arrays)";
@@ -128,7 +127,8 @@ TomlDocument ParseToml(std::string_view text, const std::string& source) {
     try {
         out.root = toml::parse(text, source);
     } catch (const toml::parse_error& e) {
-        out.error = source + ":" + std::to_string(e.source().begin.line) + ": " + std::string(e.description());
+        out.error =
+            source + ":" + std::to_string(e.source().begin.line) + ": " + std::string(e.description());
     }
     return out;
 }
@@ -158,16 +158,16 @@ void TomlReader::OnlyKeys(const toml::table& t, std::string_view path,
     }
 }
 
-const toml::table* TomlReader::OptionalTable(const toml::table& t, std::string_view key, std::string_view path,
-                                             std::string_view expected) {
+const toml::table* TomlReader::OptionalTable(const toml::table& t, std::string_view key,
+                                             std::string_view path, std::string_view expected) {
     const toml::node* n = t.get(key);
     if (!n) return nullptr;
     if (!n->is_table()) Fail(n, path, expected);
     return n->as_table();
 }
 
-const toml::array* TomlReader::OptionalArray(const toml::table& t, std::string_view key, std::string_view path,
-                                             std::string_view expected) {
+const toml::array* TomlReader::OptionalArray(const toml::table& t, std::string_view key,
+                                             std::string_view path, std::string_view expected) {
     const toml::node* n = t.get(key);
     if (!n) return nullptr;
     if (!n->is_array()) Fail(n, path, expected);
@@ -185,7 +185,8 @@ std::optional<std::string> TomlReader::OptionalText(const toml::table& t, std::s
     return n->as_string()->get();
 }
 
-std::optional<bool> TomlReader::OptionalBool(const toml::table& t, std::string_view key, std::string_view path) {
+std::optional<bool> TomlReader::OptionalBool(const toml::table& t, std::string_view key,
+                                             std::string_view path) {
     const toml::node* n = t.get(key);
     if (!n) return std::nullopt;
     if (!n->is_boolean()) {
@@ -238,7 +239,8 @@ const toml::node* TomlReader::Required(const toml::table& t, std::string_view ke
     return n;
 }
 
-const toml::table* TomlReader::RequiredTable(const toml::table& t, std::string_view key, std::string_view path) {
+const toml::table* TomlReader::RequiredTable(const toml::table& t, std::string_view key,
+                                             std::string_view path) {
     const toml::node* n = t.get(key);
     if (!n) {
         Fail(&t, path, "missing table");

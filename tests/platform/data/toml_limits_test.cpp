@@ -92,7 +92,9 @@ TEST_P(TomlLimits, EveryLoaderRefusesADeepFileWithItsName) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachKindOfNesting, TomlLimits, ::testing::ValuesIn(kDeep),
-                         [](const ::testing::TestParamInfo<DeepText>& p) { return std::string(p.param.name); });
+                         [](const ::testing::TestParamInfo<DeepText>& p) {
+                             return std::string(p.param.name);
+                         });
 
 TEST(TomlLimitsLine, TheMessageGivesTheLineWhereTheNestingGoesTooDeep) {
     LevelLoadResult r = ParseLevelText(kDeep[5].text, "deep.toml", 1);
@@ -132,7 +134,8 @@ TEST_F(TomlFiles, ADeepVehicleTableInTheDataFolderFallsBackToTheBuiltInVehicles)
 
 TEST_F(TomlFiles, TheLevelCheckReportsADeepLevelFile) {
     fs::create_directories(dir_ / "levels");
-    for (int n = 1; n <= 16; ++n) fs::copy_file(LevelFilePath(n), dir_ / "levels" / fs::path(LevelFilePath(n)).filename());
+    for (int n = 1; n <= 16; ++n)
+        fs::copy_file(LevelFilePath(n), dir_ / "levels" / fs::path(LevelFilePath(n)).filename());
     std::ofstream(dir_ / "levels" / "level09.toml", std::ios::trunc) << kDeep[1].text;
     Engine engine;
     SetLevelDataDir(dir_.string());
@@ -151,11 +154,14 @@ int RunGame(const std::string& args, const fs::path& out) {
 TEST_F(TomlFiles, TheGameRefusesAnEndlessOrDeepConfigurationWithABadInputStatus) {
     const fs::path out = dir_ / "out.txt";
     const std::string scenario = Write("empty.scn", "");
-    EXPECT_EQ(RunGame("--headless --config /dev/zero --scenario " + ShellQuote(scenario), out), 2) << ReadAll(out);
+    EXPECT_EQ(RunGame("--headless --config /dev/zero --scenario " + ShellQuote(scenario), out), 2)
+        << ReadAll(out);
     EXPECT_EQ(ReadAll(out), "haulage: /dev/zero: too large for a configuration file (more than 1 MiB)\n");
     const std::string deep = Write("deep.toml", kDeep[0].text);
-    EXPECT_EQ(RunGame("--headless --config " + ShellQuote(deep) + " --scenario " + ShellQuote(scenario), out), 2);
-    EXPECT_NE(ReadAll(out).find(deep + ":1: nested more than 64 levels deep"), std::string::npos) << ReadAll(out);
+    EXPECT_EQ(RunGame("--headless --config " + ShellQuote(deep) + " --scenario " + ShellQuote(scenario), out),
+              2);
+    EXPECT_NE(ReadAll(out).find(deep + ":1: nested more than 64 levels deep"), std::string::npos)
+        << ReadAll(out);
 }
 
 }  // namespace
