@@ -5,7 +5,7 @@
 #include "ads/ads_manager.h"
 #include "level/play_ui.h"
 #include "menu/move_ui.h"
-#include "platform/core/engine.h"
+#include "platform/core/script_api.h"
 #include "platform/data/config.h"
 #include "platform/scene/audio.h"
 

@@ -1,6 +1,6 @@
 #include "level/cross_promo.h"
 
-#include "platform/core/engine.h"
+#include "platform/core/script_api.h"
 
 namespace hg {
 

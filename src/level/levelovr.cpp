@@ -1,6 +1,6 @@
 #include "level/levelovr.h"
 
-#include "platform/core/engine.h"
+#include "platform/core/script_api.h"
 #include "platform/physics/physics.h"
 
 namespace hg {

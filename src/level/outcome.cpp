@@ -5,7 +5,7 @@
 #include "ads/ads_manager.h"
 #include "level/play_ui.h"
 #include "menu/move_ui.h"
-#include "platform/core/engine.h"
+#include "platform/core/script_api.h"
 #include "progress/run_state.h"
 
 namespace hg {

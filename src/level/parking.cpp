@@ -2,7 +2,7 @@
 // full meter completes the level.
 #include "level/play_ui.h"
 #include "level/player.h"
-#include "platform/core/engine.h"
+#include "platform/core/script_api.h"
 
 namespace hg {
 

@@ -1,6 +1,6 @@
 #include "level/way_points.h"
 
-#include "platform/core/engine.h"
+#include "platform/core/script_api.h"
 
 namespace hg {
 

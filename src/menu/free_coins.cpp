@@ -1,7 +1,7 @@
 // The free-coins offer: a rewarded video pays 100 coins, and a pop-up tells the outcome.
 #include "ads/ads_manager.h"
 #include "menu/main_ui.h"
-#include "platform/core/engine.h"
+#include "platform/core/script_api.h"
 #include "progress/run_state.h"
 
 namespace hg {

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "menu/main_ui.h"
-#include "platform/core/engine.h"
+#include "platform/core/script_api.h"
 #include "progress/run_state.h"
 
 namespace hg {

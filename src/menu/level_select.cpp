@@ -4,7 +4,7 @@
 
 #include "ads/ads_manager.h"
 #include "menu/main_ui.h"
-#include "platform/core/engine.h"
+#include "platform/core/script_api.h"
 #include "progress/run_state.h"
 
 namespace hg {

@@ -1,6 +1,6 @@
 #include "menu/move_ui.h"
 
-#include "platform/core/engine.h"
+#include "platform/core/script_api.h"
 
 namespace hg {
 

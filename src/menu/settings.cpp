@@ -3,7 +3,7 @@
 #include <array>
 
 #include "menu/main_ui.h"
-#include "platform/core/engine.h"
+#include "platform/core/script_api.h"
 #include "platform/data/config.h"
 #include "platform/physics/vehicle.h"
 

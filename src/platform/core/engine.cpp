@@ -172,6 +172,8 @@ void Engine::WalkMoment(const std::vector<Behaviour*>& list, Call call) {
     for (size_t i = 0; i < count; ++i) {
         Behaviour* b = items[i];
         if (b->Runnable()) call(b);
+        assert(list.data() == items && list.size() == count &&
+               "a moment's list changes only after its walk (new behaviours wait in joiningMoments_)");
     }
     if (--walkingMoments_ == 0 && !joiningMoments_.empty()) {
         for (Behaviour* j : std::exchange(joiningMoments_, {})) JoinMomentLists(*j);
@@ -258,6 +260,7 @@ void Engine::DestroyNow(GameObject& obj) {
 }
 
 void Engine::Forget(GameObject& obj) {
+    assert(obj.destroyed_ && "only a destroyed object is forgotten");
     auto& tagged = byTag_[obj.tag_];
     tagged.erase(std::remove(tagged.begin(), tagged.end(), &obj), tagged.end());
     for (auto& c : obj.components_) {
@@ -277,6 +280,7 @@ void Engine::Forget(GameObject& obj) {
     auto rit = std::find_if(roots_.begin(), roots_.end(), [&](auto& p) { return p.get() == &obj; });
     if (rit != roots_.end()) roots_.erase(rit);
     auto oit = std::find_if(owned_.begin(), owned_.end(), [&](auto& p) { return p.get() == &obj; });
+    assert((oit != owned_.end() || !obj.registered_) && "a registered object is owned until it is forgotten");
     if (oit != owned_.end()) {
         // Memory is freed at the end of the frame, after every traversal that may still hold it.
         graveyard_.push_back(std::move(*oit));
@@ -473,6 +477,7 @@ uint32_t Engine::InternRoutineName(std::string name) {
 }
 
 void Engine::ResumeSlot(std::vector<RoutineSlot>& list, size_t index) {
+    assert(!list[index].dead && list[index].handle && "only a live routine slot is resumed");
     Routine::Handle h = list[index].handle;
     h.promise().wait = WaitKind::None;
     h.resume();
@@ -510,6 +515,7 @@ void Engine::ResumeRoutines() {
     for (size_t i = 0; i < count; ++i) {
         RoutineSlot& slot = items[i];
         if (slot.dead || !RoutineReady(slot)) continue;
+        assert(slot.handle && "a live routine slot holds its routine");
         Routine::Handle h = slot.handle;
         h.promise().wait = WaitKind::None;
         h.resume();
@@ -521,6 +527,8 @@ void Engine::ResumeRoutines() {
             routinesDirty_ = true;
         }
     }
+    assert(routines_.data() == items && routines_.size() == count &&
+           "routines started during the walk wait in joiningRoutines_");
     walkingRoutines_ = false;
     if (!joiningRoutines_.empty()) {
         for (RoutineSlot& j : joiningRoutines_)
@@ -532,20 +540,20 @@ void Engine::ResumeRoutines() {
 void Engine::StopRoutines(Behaviour& owner, std::string_view name) {
     auto id = routineNameIds_.find(std::string(name));
     if (id == routineNameIds_.end()) return;
-    for (auto* list : {&routines_, &joiningRoutines_})
-        for (auto& slot : *list) {
-            if (slot.dead || slot.owner != &owner || slot.nameId != id->second) continue;
-            slot.dead = true;
-            slot.handle.destroy();
-            slot.handle = {};
-            routinesDirty_ = true;
-        }
+    StopRoutinesWhere(
+        [&](const RoutineSlot& slot) { return slot.owner == &owner && slot.nameId == id->second; });
 }
 
 void Engine::StopAllRoutines(Behaviour& owner) {
+    StopRoutinesWhere([&](const RoutineSlot& slot) { return slot.owner == &owner; });
+}
+
+template <class Match>
+void Engine::StopRoutinesWhere(Match match) {
     for (auto* list : {&routines_, &joiningRoutines_})
         for (auto& slot : *list) {
-            if (slot.dead || slot.owner != &owner) continue;
+            if (slot.dead || !match(slot)) continue;
+            assert(slot.handle && "a live routine slot holds its routine");
             slot.dead = true;
             slot.handle.destroy();
             slot.handle = {};
@@ -624,73 +632,6 @@ void Engine::RequestQuit() {
     if (quitRequested_) return;
     quitRequested_ = true;
     Emit("quit");
-}
-
-// --- facades
-
-int32_t Prefs::GetInt(std::string_view key) {
-    return Engine::Current().store().GetInt(key);
-}
-
-std::string Prefs::GetString(std::string_view key) {
-    return Engine::Current().store().GetString(key);
-}
-
-void Prefs::SetInt(std::string_view key, int32_t value) {
-    Engine& e = Engine::Current();
-    if (e.store().SetInt(key, value)) e.Emit("store", EventFields().Add("key", key).Add("value", value));
-}
-
-void Prefs::SetString(std::string_view key, std::string_view value) {
-    Engine& e = Engine::Current();
-    if (e.store().SetString(key, value)) e.Emit("store", EventFields().Add("key", key).Add("value", value));
-}
-
-bool Prefs::HasKey(std::string_view key) {
-    return Engine::Current().store().HasKey(key);
-}
-
-void Debug::Log(std::string_view text) {
-    Engine::Current().Emit("log", EventFields().Add("level", "info").Add("text", text));
-}
-
-void Debug::LogError(std::string_view text) {
-    Engine::Current().Emit("log", EventFields().Add("level", "error").Add("text", text));
-}
-
-namespace {
-struct LinkOpenerSlot {
-    LinkOpener open;
-};
-}  // namespace
-
-void SetLinkOpener(Engine& engine, LinkOpener opener) {
-    engine.Slot<LinkOpenerSlot>().open = std::move(opener);
-}
-
-void SetLinkOpener(LinkOpener opener) {
-    if (Engine::HasCurrent()) SetLinkOpener(Engine::Current(), std::move(opener));
-}
-
-void Application::OpenURL(std::string_view url) {
-    auto starts = [&](std::string_view p) { return url.size() > p.size() && url.substr(0, p.size()) == p; };
-    bool safe = starts("https://") || starts("http://");
-    for (char c : url)
-        if (static_cast<unsigned char>(c) <= 0x20 || c == '"' || c == '\'' || c == '\\' || c == '`')
-            safe = false;
-    if (!safe) {
-        Debug::LogError("refused to open a link that is not an http or https URL: \"" + std::string(url) +
-                        "\"");
-        return;
-    }
-    Engine& engine = Engine::Current();
-    engine.Emit("link", EventFields().Add("url", url));
-    if (const auto* opener = engine.FindSlot<LinkOpenerSlot>(); opener && opener->open)
-        opener->open(std::string(url));
-}
-
-void Application::Quit() {
-    Engine::Current().RequestQuit();
 }
 
 }  // namespace hg

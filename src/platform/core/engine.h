@@ -1,6 +1,6 @@
 #pragma once
-// The engine: screens, the object tree, the frame loop, time, timed routines and the services that
-// the game's scripts reach through the static facades below (Time, Prefs, Debug, ...).
+// The engine: screens, the object tree, the frame loop, time, timed routines and the services it
+// owns. The game's scripts reach it through the facades of script_api.h (Time, Prefs, Debug ...).
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -183,16 +183,19 @@ class Engine {
     bool backKeyDown() const { return backKeyDown_; }
     void PressBackKeyNextFrame() { backKeyPending_ = true; }
 
-    // Internal: called by objects and behaviours.
+    bool building() const { return building_ > 0; }
+
+  private:
+    // What objects and behaviours tell the engine; nothing else calls these.
+    friend class GameObject;
+    friend class Behaviour;
     void OnComponentAttached(GameObject& obj, Component& comp, std::type_index type);
     void OnObjectActivated(GameObject& obj);
     void OnTagChanged(GameObject& obj, const std::string& oldTag);
     void StartRoutine(Behaviour& owner, std::string name, Routine routine);
     void StopRoutines(Behaviour& owner, std::string_view name);
     void StopAllRoutines(Behaviour& owner);
-    bool building() const { return building_ > 0; }
 
-  private:
     struct RoutineSlot {
         Behaviour* owner;
         Routine::Handle handle;
@@ -222,6 +225,8 @@ class Engine {
     template <class Call>
     void WalkMoment(const std::vector<Behaviour*>& list, Call call);
     bool RoutineReady(const RoutineSlot& slot) const;
+    template <class Match>
+    void StopRoutinesWhere(Match match);
     void ResumeSlot(std::vector<RoutineSlot>& list, size_t index);
     void CollectTree(GameObject& obj, std::vector<GameObject*>& out) const;
 
@@ -275,62 +280,6 @@ class Engine {
     bool backKeyPending_ = false;
 };
 
-// --- facades the scripts use, each on the current engine.
-
-struct Time {
-    static float deltaTime() { return Engine::Current().deltaTime(); }
-    static float unscaledDeltaTime() { return Engine::Current().unscaledDeltaTime(); }
-    static float fixedDeltaTime() { return Engine::kFixedStep; }
-    static double time() { return Engine::Current().gameTime(); }
-    static double realtimeSinceStartup() { return Engine::Current().realTime(); }
-    static float timeScale() { return Engine::Current().timeScale(); }
-    static void SetTimeScale(float s) { Engine::Current().SetTimeScale(s); }
-};
-
-// The five operations of the progress store.
-struct Prefs {
-    static int32_t GetInt(std::string_view key);
-    static std::string GetString(std::string_view key);
-    static void SetInt(std::string_view key, int32_t value);
-    static void SetString(std::string_view key, std::string_view value);
-    static bool HasKey(std::string_view key);
-};
-
-struct Debug {
-    static void Log(std::string_view text);
-    static void LogError(std::string_view text);
-};
-
-struct Application {
-    // Opens an http or https link (no shell); anything else is refused with an error line.
-    static void OpenURL(std::string_view url);
-    static void Quit();
-};
-
-struct Screen {
-    // The device screen never sleeps or dims while the app runs.
-    static void SetNeverSleep() { Engine::Current().SetNeverSleep(); }
-};
-
-struct Input {
-    static bool BackKeyDown() { return Engine::Current().backKeyDown(); }
-};
-
-struct SceneManager {
-    static void LoadScene(std::string_view name) { Engine::Current().LoadScene(name); }
-};
-
-// Destroys the whole object at once.
-inline void DestroyImmediate(GameObject& o) {
-    Engine::Current().Destroy(o);
-}
-inline void Destroy(GameObject& o) {
-    Engine::Current().DestroyAtFrameEnd(o);
-}
-inline void DontDestroyOnLoad(GameObject& o) {
-    Engine::Current().DontDestroyOnLoad(o);
-}
-
 // Where an opened link goes (the desktop opens a browser; headless only reports it).
 using LinkOpener = std::function<void(const std::string& url)>;
 void SetLinkOpener(Engine& engine, LinkOpener opener);
@@ -338,3 +287,6 @@ void SetLinkOpener(Engine& engine, LinkOpener opener);
 void SetLinkOpener(LinkOpener opener);
 
 }  // namespace hg
+
+// The scripts' side, for code that reached it through this header.
+#include "platform/core/script_api.h"
