@@ -16,6 +16,14 @@ constexpr float kHitchRoll = 12.0f * kDegToRad;
 // A hitch made with the points apart draws them together over this long (seconds).
 constexpr float kPullInTime = 0.6f;
 
+VehicleRig* TrailerRigOf(PhysicsWorld::Impl& impl, GameObject& trailer) {
+    impl.ProcessPending();
+    BodyRec* body = impl.BodyOf(trailer);
+    return body && body->rig && body->rig->trailer ? body->rig.get() : nullptr;
+}
+
+}  // namespace
+
 TrailerAttachPoint* FindAttachPoint(GameObject& object) {
     if (auto* p = object.GetComponent<TrailerAttachPoint>()) return p;
     for (GameObject* child : object.children()) {
@@ -31,14 +39,6 @@ btVector3 AttachWorld(const TrailerAttachPoint& point) {
     if (auto* box = o.GetComponent<BoxCollider>()) return ToBt(o.transform().TransformPoint(box->center));
     return ToBt(o.transform().position());
 }
-
-VehicleRig* TrailerRigOf(PhysicsWorld::Impl& impl, GameObject& trailer) {
-    impl.ProcessPending();
-    BodyRec* body = impl.BodyOf(trailer);
-    return body && body->rig && body->rig->trailer ? body->rig.get() : nullptr;
-}
-
-}  // namespace
 
 bool PhysicsWorld::Impl::Hitch(BodyRec& trailer, BodyRec& truck) {
     VehicleRig* rig = trailer.rig.get();

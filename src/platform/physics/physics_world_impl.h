@@ -48,6 +48,12 @@ inline btTransform WorldPose(const GameObject& o) {
     return ToBt(o.transform().position(), o.transform().rotation());
 }
 
+// The attach point of a vehicle object: on the object or on a child that is no body of its own
+// (hitch_joint.cpp).
+TrailerAttachPoint* FindAttachPoint(GameObject& object);
+// Where an attach point is: the middle of its volume.
+btVector3 AttachWorld(const TrailerAttachPoint& point);
+
 // Exact sameness, NaN included: a field the world has seen is not "changed" again every step.
 template <class T>
 bool SameBits(const T& a, const T& b) {

@@ -7,21 +7,6 @@ namespace hg {
 
 namespace {
 
-TrailerAttachPoint* AttachPointUnder(GameObject& object) {
-    if (auto* p = object.GetComponent<TrailerAttachPoint>()) return p;
-    for (GameObject* child : object.children()) {
-        if (child->destroyed() || child->GetComponent<Rigidbody>()) continue;
-        if (TrailerAttachPoint* p = AttachPointUnder(*child)) return p;
-    }
-    return nullptr;
-}
-
-btVector3 PointOf(const TrailerAttachPoint& point) {
-    const GameObject& o = point.gameObject();
-    if (auto* box = o.GetComponent<BoxCollider>()) return ToBt(o.transform().TransformPoint(box->center));
-    return ToBt(o.transform().position());
-}
-
 btTransform CurrentObjectPose(const BodyRec& body) {
     if (body.inWorld && body.body) return body.ObjectFromBody(body.body->getWorldTransform());
     return WorldPose(*body.object);
@@ -139,12 +124,12 @@ void PhysicsWorld::Impl::Teleport(GameObject& object, Vec3 position, Quat rotati
     // The truck's trailer comes along, straight behind it with the kingpin on the fifth wheel.
     for (VehicleRig* rig : rigs) {
         if (!rig->hitch || rig->tractorBody != body) continue;
-        TrailerAttachPoint* fifthWheel = AttachPointUnder(*body->object);
-        TrailerAttachPoint* kingpin = AttachPointUnder(*rig->body->object);
+        TrailerAttachPoint* fifthWheel = FindAttachPoint(*body->object);
+        TrailerAttachPoint* kingpin = FindAttachPoint(*rig->body->object);
         btTransform trailerPose(target.getRotation(), target.getOrigin());
         if (fifthWheel && kingpin) {
-            btVector3 pinLocal = CurrentObjectPose(*rig->body).inverse() * PointOf(*kingpin);
-            trailerPose.setOrigin(PointOf(*fifthWheel) - trailerPose.getBasis() * pinLocal);
+            btVector3 pinLocal = CurrentObjectPose(*rig->body).inverse() * AttachWorld(*kingpin);
+            trailerPose.setOrigin(AttachWorld(*fifthWheel) - trailerPose.getBasis() * pinLocal);
         }
         LiftOutOfGround(*rig->body, trailerPose);
         TeleportBody(*rig->body, trailerPose);

@@ -2,6 +2,7 @@
 // Column-major 4x4 matrices for the renderer (OpenGL's layout).
 #include <array>
 #include <cmath>
+#include <unordered_map>
 
 #include "platform/core/object.h"
 
@@ -102,5 +103,22 @@ inline Mat4 WorldMatrix(const GameObject& object) {
     Mat4 local = Mat4::TRS(t.localPosition(), t.localRotation(), t.localScale());
     return object.parent() ? WorldMatrix(*object.parent()) * local : local;
 }
+
+// World matrices along a walk of the objects in hierarchy order (parents before their children):
+// each object's is its parent's, already worked out, times its own.
+class WorldMatrixWalk {
+  public:
+    const Mat4& Of(const GameObject& o) {
+        const Transform& t = o.transform();
+        Mat4 local = Mat4::TRS(t.localPosition(), t.localRotation(), t.localScale());
+        auto parent = o.parent() ? world_.find(o.parent()) : world_.end();
+        // A parent the walk skipped (an inactive one never is, its children being inactive too).
+        Mat4 m = parent != world_.end() ? parent->second * local : (o.parent() ? WorldMatrix(o) : local);
+        return world_[&o] = m;
+    }
+
+  private:
+    std::unordered_map<const GameObject*, Mat4> world_;
+};
 
 }  // namespace hg::desktop

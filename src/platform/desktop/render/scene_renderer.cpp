@@ -149,16 +149,12 @@ bool SceneRenderer::Init(std::string& error) {
 }
 
 void SceneRenderer::Gather(const Engine& engine, Frame& f) const {
-    std::unordered_map<const GameObject*, Mat4> world;
+    WorldMatrixWalk world;
     const Vec3 eye = f.view.position;
     for (GameObject* o : engine.AllObjects()) {
         // An inactive object's children are inactive too: none of them needs its place.
         if (!o->activeInHierarchy()) continue;
-        const Transform& t = o->transform();
-        Mat4 local = Mat4::TRS(t.localPosition(), t.localRotation(), t.localScale());
-        auto parent = o->parent() ? world.find(o->parent()) : world.end();
-        Mat4 m = parent != world.end() ? parent->second * local : (o->parent() ? WorldMatrix(*o) : local);
-        world[o] = m;
+        const Mat4 m = world.Of(*o);
         for (const auto& comp : o->components()) {
             if (const auto* v = dynamic_cast<const Visual*>(comp.get())) {
                 if (v == BeamCone(*o) && o->GetComponent<Light>()) continue;

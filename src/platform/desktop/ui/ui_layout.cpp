@@ -59,15 +59,11 @@ bool UiElement::Contains(Vec2 canvasPoint) const {
 
 std::vector<UiElement> CollectInterface(const Engine& engine) {
     std::vector<UiElement> out;
-    std::unordered_map<const GameObject*, Mat4> world;
+    WorldMatrixWalk world;
     for (GameObject* o : engine.AllObjects()) {
         // An inactive object's children are inactive too: none of them needs its place.
         if (!o->activeInHierarchy()) continue;
-        const Transform& t = o->transform();
-        Mat4 local = Mat4::TRS(t.localPosition(), t.localRotation(), t.localScale());
-        auto parent = o->parent() ? world.find(o->parent()) : world.end();
-        Mat4 m = parent != world.end() ? parent->second * local : (o->parent() ? WorldMatrix(*o) : local);
-        world[o] = m;
+        const Mat4 m = world.Of(*o);
         UiElement e;
         e.object = o;
         e.box = o->GetComponent<RectBox>();
