@@ -22,6 +22,7 @@
 #include "platform/physics/physics.h"
 #include "platform/scene/audio.h"
 #include "platform/scene/ui.h"
+#include "platform/scene/ui_widgets.h"
 #include "progress/run_state.h"
 
 namespace hg {
@@ -34,12 +35,9 @@ constexpr Vec2 kFullScreen{1280, 720};
 constexpr int kCrossPromoCount = 16;
 constexpr float kCrossPromoSpacing = 76.0f;
 
-struct Look {
-    static constexpr Color kClear{0, 0, 0, 0};
+struct Look : UiColors {
     static constexpr Color kMenu{0.05f, 0.07f, 0.11f, 0.88f};
     static constexpr Color kStrip{0.08f, 0.10f, 0.15f, 0.75f};
-    static constexpr Color kButton{0.20f, 0.42f, 0.78f, 1};
-    static constexpr Color kGo{0.16f, 0.62f, 0.28f, 1};
     static constexpr Color kStop{0.78f, 0.22f, 0.18f, 1};
     static constexpr Color kQuiet{0.40f, 0.43f, 0.50f, 1};
     static constexpr Color kShade{0, 0, 0, 0.35f};
@@ -54,22 +52,6 @@ constexpr Vec2 kMapSize{240, 180};
 constexpr float kMapMargin = 10.0f;
 
 using Operation = std::function<void(PlayUI&)>;
-
-GameObject& Box(Engine& engine, std::string name, GameObject& parent, Vec2 at, Vec2 size, Color color) {
-    GameObject& o = engine.CreateObject(std::move(name), &parent);
-    o.transform().SetLocalPosition({at.x, at.y, 0});
-    o.AddComponent<RectBox>(size, color);
-    return o;
-}
-
-Text& Label(Engine& engine, std::string name, GameObject& parent, Vec2 at, std::string text,
-            float fontSize = 32) {
-    GameObject& o = engine.CreateObject(std::move(name), &parent);
-    o.transform().SetLocalPosition({at.x, at.y, 0});
-    Text& t = o.AddComponent<Text>(std::move(text));
-    t.fontSize = fontSize;
-    return t;
-}
 
 // Every control plays the click sound first, then calls its operation on the live controller.
 class Controls {

@@ -5,26 +5,19 @@
 
 #include "platform/core/engine.h"
 #include "platform/scene/ui.h"
+#include "platform/scene/ui_widgets.h"
 
 namespace hg::menu {
 
-struct Palette {
+struct Palette : UiColors {
     static constexpr Color kPanel{0.09f, 0.12f, 0.18f, 0.92f};
     static constexpr Color kStrip{0.05f, 0.07f, 0.11f, 0.85f};
-    static constexpr Color kButton{0.20f, 0.42f, 0.78f, 1};
-    static constexpr Color kGo{0.16f, 0.62f, 0.28f, 1};
     static constexpr Color kBuy{0.90f, 0.58f, 0.10f, 1};
     static constexpr Color kBack{0.45f, 0.47f, 0.52f, 1};
-    static constexpr Color kClear{0, 0, 0, 0};
-    static constexpr Color kText{1, 1, 1, 1};
 };
 
-// An object with a box of `size` at local (x, y) under `parent`.
-GameObject& Box(Engine& engine, std::string name, GameObject& parent, Vec2 at, Vec2 size, Color color);
-
-// A text label at local (x, y).
-Text& Label(Engine& engine, std::string name, GameObject& parent, Vec2 at, std::string text,
-            float fontSize = 32);
+using hg::Box;
+using hg::Label;
 
 // A button with its caption on it.
 Button& MakeButton(Engine& engine, std::string name, GameObject& parent, Vec2 at, Vec2 size, Color color,
