@@ -21,11 +21,13 @@ class AdNetworkService final : public Subsystem, public AdNetworkProvider {
 }  // namespace
 
 std::unique_ptr<Subsystem> InstallAdNetworks(Engine& engine) {
-    if (engine.FindSlot<SimulatedAds>()) return nullptr;
-    AdNetworkService& service = engine.Own(std::make_unique<AdNetworkService>(engine));
-    engine.Publish<AdNetworkProvider>(service);
-    engine.Publish(service.simulation());
-    return nullptr;
+    AdNetworkService* service = engine.FindSlot<AdNetworkService>();
+    if (!service) {
+        service = &engine.Own(std::make_unique<AdNetworkService>(engine));
+        engine.Publish<AdNetworkProvider>(*service);
+        engine.Publish(service->simulation());
+    }
+    return std::make_unique<ServiceHandle>(*service);
 }
 
 SimulatedAds* SimulatedAdsFor(Engine& engine) {

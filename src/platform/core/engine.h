@@ -1,6 +1,7 @@
 #pragma once
 // The engine: screens, the object tree, the frame loop, time, timed routines and the services it
 // owns. The game's scripts reach it through the facades of script_api.h (Time, Prefs, Debug ...).
+#include <cassert>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -158,6 +159,7 @@ class Engine {
     // order of installing. Slots go after every object, newest first.
     template <class T>
     T& Own(std::unique_ptr<T> service) {
+        assert(!FindSlot<T>() && "an engine owns one service of each type");
         T& ref = *service;
         slotIndex_[typeid(T)] = static_cast<void*>(&ref);
         ownedSlots_.emplace_back(std::move(service));

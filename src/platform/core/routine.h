@@ -6,7 +6,6 @@
 //       ...
 //   }
 //   StartCoroutine("MapC", MapC());
-#include <cassert>
 #include <coroutine>
 #include <cstdint>
 #include <exception>
@@ -23,13 +22,16 @@ struct RoutineClock {
     uint64_t frame = 0;
 };
 
+// The clocks of a routine resumed by hand, outside any engine: they stand at zero.
+inline constexpr RoutineClock kStoppedClock{};
+
 class Routine {
   public:
     struct promise_type {
         WaitKind wait = WaitKind::None;
-        double until = 0;                     // clock value at which the wait ends
-        uint64_t afterFrame = 0;              // NextFrame: resume in a frame later than this one
-        const RoutineClock* clock = nullptr;  // the running engine's, set when the routine starts
+        double until = 0;                            // clock value at which the wait ends
+        uint64_t afterFrame = 0;                     // NextFrame: resume in a frame later than this one
+        const RoutineClock* clock = &kStoppedClock;  // the running engine's, set when the routine starts
 
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
@@ -72,7 +74,6 @@ struct WaitAwaiter {
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const noexcept {
         auto& p = h.promise();
-        assert(p.clock && "a routine waits only once an engine started it");
         const RoutineClock& clock = *p.clock;
         p.wait = kind;
         if (kind == WaitKind::GameTime) p.until = clock.game + seconds;

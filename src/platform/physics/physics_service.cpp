@@ -36,11 +36,13 @@ class PhysicsService final : public Subsystem {
 }  // namespace
 
 std::unique_ptr<Subsystem> InstallPhysics(Engine& engine) {
-    if (engine.FindSlot<PhysicsWorld>()) return nullptr;
-    PhysicsService& service = engine.Own(std::make_unique<PhysicsService>(engine));
-    engine.Publish(service.world());
-    service.TrackExisting();
-    return nullptr;
+    PhysicsService* service = engine.FindSlot<PhysicsService>();
+    if (!service) {
+        service = &engine.Own(std::make_unique<PhysicsService>(engine));
+        engine.Publish(service->world());
+        service->TrackExisting();
+    }
+    return std::make_unique<ServiceHandle>(*service);
 }
 
 }  // namespace hg

@@ -5,8 +5,9 @@ namespace hg {
 
 // The tweening library: one tweener per run, advanced by the frame loop.
 std::unique_ptr<Subsystem> InstallTweening(Engine& engine) {
-    if (!Tweener::Of(engine)) engine.Own(std::make_unique<Tweener>(engine));
-    return nullptr;
+    Tweener* tweener = Tweener::Of(engine);
+    if (!tweener) tweener = &engine.Own(std::make_unique<Tweener>(engine));
+    return std::make_unique<ServiceHandle>(*tweener);
 }
 
 }  // namespace hg
