@@ -27,7 +27,6 @@ class Handling : public testing::Test {
     GameObject& trailer = *screen.engine().FindWithTag("Trailer");
 
     void SetUp() override { screen.Frames(60); }
-    void TearDown() override { VehicleInput::Reset(); }
     VehicleController& vehicle() { return screen.Vehicle(); }
     float Seconds(float s) { return std::lround(s * 60); }
 

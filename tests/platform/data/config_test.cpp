@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/core/engine.h"
+
 using namespace hg;
 
 namespace {
@@ -132,11 +134,14 @@ TEST_F(ConfigFile, AFileThatCannotBeReadIsNamed) {
     EXPECT_EQ(error.rfind(dir_.string() + ":", 0), 0u) << error;
 }
 
-TEST_F(ConfigFile, SetConfigReplacesTheConfigurationOfTheRun) {
-    GameConfig config;
-    config.videoadid = "GAME";
-    SetConfig(config);
-    EXPECT_EQ(Config().videoadid, "GAME");
-    SetConfig(GameConfig{});
+TEST_F(ConfigFile, SetConfigReplacesTheConfigurationOfTheRunAndGoesWithItsEngine) {
+    {
+        Engine engine;
+        GameConfig config;
+        config.videoadid = "GAME";
+        SetConfig(config);
+        EXPECT_EQ(Config().videoadid, "GAME");
+    }
+    Engine next;
     EXPECT_EQ(Config().videoadid, "");
 }
