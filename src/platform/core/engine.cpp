@@ -1,6 +1,7 @@
 #include "platform/core/engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <cmath>
 #include <stdexcept>
@@ -605,6 +606,16 @@ void Engine::Emit(std::string_view ev, const EventFields& fields) {
 template <class Call>
 void Engine::ForEachSubsystem(Call call) {
     for (size_t i = 0; i < subsystems_.size(); ++i) call(*subsystems_[i]);
+}
+
+size_t Engine::NextSlotId() {
+    static std::atomic<size_t> next{0};
+    return next++;
+}
+
+void Engine::SetSlot(size_t id, void* object) {
+    if (slotIndex_.size() <= id) slotIndex_.resize(id + 1, nullptr);
+    slotIndex_[id] = object;
 }
 
 void Engine::AddSubsystem(Subsystem* s) {

@@ -152,8 +152,8 @@ class Engine {
     // The slot of type T, or null when there is none.
     template <class T>
     T* FindSlot() const {
-        auto it = slotIndex_.find(typeid(T));
-        return it == slotIndex_.end() ? nullptr : static_cast<T*>(it->second);
+        const size_t id = SlotId<T>();
+        return id < slotIndex_.size() ? static_cast<T*>(slotIndex_[id]) : nullptr;
     }
     // Hands the engine a service to own; a subsystem among them is driven by the frame loop, in the
     // order of installing. Slots go after every object, newest first.
@@ -161,7 +161,7 @@ class Engine {
     T& Own(std::unique_ptr<T> service) {
         assert(!FindSlot<T>() && "an engine owns one service of each type");
         T& ref = *service;
-        slotIndex_[typeid(T)] = static_cast<void*>(&ref);
+        SetSlot(SlotId<T>(), &ref);
         ownedSlots_.emplace_back(std::move(service));
         if constexpr (std::is_base_of_v<Subsystem, T>) subsystems_.push_back(&ref);
         return ref;
@@ -169,7 +169,7 @@ class Engine {
     // Makes an owned service (or a part of one) reachable as type `As` too.
     template <class As>
     void Publish(As& view) {
-        slotIndex_[typeid(As)] = static_cast<void*>(&view);
+        SetSlot(SlotId<As>(), &view);
     }
 
     // Seeded randomness for the platform (tween shakes, simulations): runs are deterministic.
@@ -188,6 +188,16 @@ class Engine {
     bool building() const { return building_ > 0; }
 
   private:
+    // Slot types are numbered in the order they are first used (the same for every engine), so
+    // that finding a slot is one index into a short list: the physics step asks several times.
+    static size_t NextSlotId();
+    template <class T>
+    static size_t SlotId() {
+        static const size_t id = NextSlotId();
+        return id;
+    }
+    void SetSlot(size_t id, void* object);
+
     // What objects and behaviours tell the engine; nothing else calls these.
     friend class GameObject;
     friend class Behaviour;
@@ -271,7 +281,7 @@ class Engine {
 
     std::vector<EventSink*> sinks_;
     std::vector<Subsystem*> subsystems_;
-    std::unordered_map<std::type_index, void*> slotIndex_;
+    std::vector<void*> slotIndex_;  // by SlotId
     std::vector<std::shared_ptr<void>> ownedSlots_;
     RoutineClock routineClock_;
     Engine* previous_ = nullptr;  // the current engine before this one was made
