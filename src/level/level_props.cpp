@@ -162,6 +162,23 @@ void Landmarks(DressingContext& c, SceneryDice& dice) {
     }
 }
 
+// The forest closes in on both sides of the road, a few metres beyond its verge.
+void TreeLines(DressingContext& c, SceneryDice& dice) {
+    for (float s = 4; s < c.route.length() - 4; s += dice.Between(4.5f, 8.0f)) {
+        const Vec2 right = RightOf(c.route.HeadingAt(s, 4));
+        for (float side : {1.0f, -1.0f}) {
+            const float offset = c.paved + kShoulderWidth + dice.Between(7.0f, 14.0f);
+            const Vec2 p = Offset(c.route.PointAt(s), right, side * offset);
+            if (!c.Clear(p, 1.5f, offset - c.paved - kShoulderWidth - 2.0f)) continue;
+            const Vec3 at = c.OnGround(p, -0.1f);
+            if (dice.Next() < 0.85f)
+                kit::Conifer(c.cells.At(at), at, dice.Between(9, 17), dice.Between(0.8f, 1.1f));
+            else
+                kit::Birch(c.cells.At(at), at, dice.Between(8, 11));
+        }
+    }
+}
+
 }  // namespace
 
 void BuildRoadside(DressingContext& c) {
@@ -172,9 +189,12 @@ void BuildRoadside(DressingContext& c) {
             FenceAlong(c, -1, edge + 3.5f);
             PostsAlong(c, 42, edge + 6.5f, false, PoleAt);
             break;
-        case Setting::Forest:
+        case Setting::Forest: {
             PostsAlong(c, 25, edge + 0.9f, true, MarkerAt);
+            SceneryDice dice(c.level.terrain.seed ^ 0x7eeu);
+            TreeLines(c, dice);
             break;
+        }
         case Setting::Quarry:
             PostsAlong(c, 30, edge + 0.9f, true, MarkerAt);
             PostsAlong(c, 55, edge + 6.0f, false, PoleAt);

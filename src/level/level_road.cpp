@@ -70,12 +70,12 @@ class RoadLayer {
 
 std::vector<StripSpec> Cross(const LevelData& level) {
     const float hp = PavedHalfWidth(level.terrain), sh = kShoulderWidth;
-    std::vector<StripSpec> out{{-hp - sh, -hp, kShoulder, 0.05f, 0, 0, 0.9f},
-                               {hp, hp + sh, kShoulder, 0.05f, 0, 0, 0.9f}};
+    std::vector<StripSpec> out{{-hp - sh, -hp, kShoulder, 0.05f, 0, 0, 0.65f},
+                               {hp, hp + sh, kShoulder, 0.05f, 0, 0, 0.65f}};
     if (level.road == "gravel") {
-        out.push_back({-hp, hp, kGravel, 0.06f, 0, 0, 1.0f});
+        out.push_back({-hp, hp, kGravel, 0.06f, 0, 0, 0.5f});
         for (float side : {-1.0f, 1.0f})
-            out.push_back({side > 0 ? 0.8f : -1.9f, side > 0 ? 1.9f : -0.8f, kTracks, 0.075f, 0, 0, 0.8f});
+            out.push_back({side > 0 ? 0.8f : -1.9f, side > 0 ? 1.9f : -0.8f, kTracks, 0.075f, 0, 0, 0.45f});
         return out;
     }
     out.push_back({-hp, hp, kAsphalt, 0.06f, 0, 0, 0.35f});
@@ -97,11 +97,13 @@ Color RoadColour(const std::string& surface) {
 
 void BuildRoad(Engine& engine, GameObject& parent, const LevelData& level, const RouteGeometry& route,
                const GroundHeight& ground) {
-    if (route.length() < kStation) return;
+    // The road ends where the parking bay's concrete begins.
+    const float length = route.length() - std::max(0.0f, level.parking.size.z * 0.5f - 0.5f);
+    if (length < kStation * 2) return;
     std::vector<Station> stations;
-    const int count = static_cast<int>(route.length() / kStation);
+    const int count = static_cast<int>(length / kStation);
     for (int i = 0; i <= count; ++i) {
-        float s = std::min(route.length(), static_cast<float>(i) * kStation);
+        float s = std::min(length, static_cast<float>(i) * kStation);
         stations.push_back({route.PointAt(s), RightOf(route.HeadingAt(s, 3.0f))});
     }
     const RoadLayer layer(stations, ground);

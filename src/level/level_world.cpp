@@ -36,7 +36,7 @@ struct Palette {
     static constexpr Color kWindow{0.25f, 0.32f, 0.4f, 1};
     static constexpr Color kBroadleaf{0.24f, 0.44f, 0.17f, 1};
     // The route guide: a faint glow along the road's centre.
-    static constexpr Color kRoute{1, 0.85f, 0.35f, 0.35f};
+    static constexpr Color kRoute{1, 0.85f, 0.35f, 0.22f};
     static constexpr Color kCow{0.95f, 0.93f, 0.88f, 1};
     static constexpr Color kPatch{0.15f, 0.13f, 0.12f, 1};
     static constexpr Color kTractor{0.2f, 0.55f, 0.22f, 1};
@@ -174,7 +174,7 @@ class LevelBuilder {
         line.SetPositionCount(points.size());
         line.SetPositions(points);
         line.color = Palette::kRoute;
-        line.width = 0.5f;
+        line.width = 0.35f;
     }
 
     void Prop(const LevelProp& p, const ObjRef& trailerStart) {

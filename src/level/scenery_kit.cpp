@@ -231,10 +231,11 @@ void ParkingSign(Scenery& s, Vec3 base, float yaw) {
     auto at = [&](float x, float y) { return base + turn * Vec3{x, y, 0.1f}; };
     s.Add(Shape::Box, base + turn * Vec3{0, 4.6f, 0}, turn, {2.4f, 2.4f, 0.12f}, kSignBlue);
     const Color white{0.95f, 0.95f, 0.95f, 0.05f};
-    s.Add(Shape::Box, at(-0.35f, 4.6f), turn, {0.3f, 1.7f, 0.05f}, white);
-    s.Add(Shape::Box, at(0.05f, 5.3f), turn, {0.8f, 0.28f, 0.05f}, white);
-    s.Add(Shape::Box, at(0.05f, 4.62f), turn, {0.8f, 0.28f, 0.05f}, white);
-    s.Add(Shape::Box, at(0.42f, 4.96f), turn, {0.28f, 0.62f, 0.05f}, white);
+    // Seen from the front, the panel's +x is on the viewer's left.
+    s.Add(Shape::Box, at(0.35f, 4.6f), turn, {0.3f, 1.7f, 0.05f}, white);
+    s.Add(Shape::Box, at(-0.05f, 5.3f), turn, {0.8f, 0.28f, 0.05f}, white);
+    s.Add(Shape::Box, at(-0.05f, 4.62f), turn, {0.8f, 0.28f, 0.05f}, white);
+    s.Add(Shape::Box, at(-0.42f, 4.96f), turn, {0.28f, 0.62f, 0.05f}, white);
 }
 
 void JerseyBarrier(Scenery& s, Vec3 centre, float yaw, bool red) {

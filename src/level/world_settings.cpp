@@ -30,7 +30,7 @@ constexpr SettingLook kForest{Setting::Forest,
                               {0.72f, 0.82f, 0.80f, 0.45f},
                               {0.11f, 0.22f, 0.14f, 1},
                               60,
-                              2.2f,
+                              3.0f,
                               0.93f};
 // Pale dust, bare rock and gravel, a hazy warm sky.
 constexpr SettingLook kQuarry{Setting::Quarry,

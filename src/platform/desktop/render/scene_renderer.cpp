@@ -439,7 +439,7 @@ void SceneRenderer::DrawOpaque(Frame& f) {
         mesh->Upload(BuildRibbon(line->points(), line->width), true);
         lit->Set("uColor", line->color);
         // A see-through line (the route guide) glows faintly over the road.
-        const bool faint = line->color.a < 0.99f;
+        const bool faint = line->color.a < 0.6f;
         if (faint) glEnable(GL_BLEND), glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA), glDepthMask(GL_FALSE);
         DrawMesh(*lit, *mesh, Mat4::Identity());
         if (faint) glDisable(GL_BLEND), glDepthMask(GL_TRUE);
