@@ -6,6 +6,7 @@
 #include <string>
 
 #include "level/cargo_watch.h"
+#include "level/gait.h"
 #include "level/level_dressing.h"
 #include "level/on_fall.h"
 #include "level/way_points.h"
@@ -39,6 +40,7 @@ struct Palette {
     static constexpr Color kRoute{1, 0.85f, 0.35f, 0.22f};
     static constexpr Color kCow{0.95f, 0.93f, 0.88f, 1};
     static constexpr Color kPatch{0.15f, 0.13f, 0.12f, 1};
+    static constexpr Color kMuzzle{0.85f, 0.65f, 0.6f, 1};
     static constexpr Color kTractor{0.2f, 0.55f, 0.22f, 1};
     static constexpr Color kTyre{0.08f, 0.08f, 0.08f, 1};
 };
@@ -278,9 +280,24 @@ class LevelBuilder {
         GameObject& cow = engine_.CreateObject("Cow", &root_);
         cow.transform().SetPosition(start);
         cow.AddComponent<Visual>(Visual::Shape::Box, Vec3{0.9f, 0.9f, 1.8f}, Palette::kCow, Vec3{0, 1.0f, 0});
+        cow.AddComponent<Visual>(Visual::Shape::Box, Vec3{0.92f, 0.5f, 0.6f}, Palette::kPatch, Vec3{0, 1.15f, 0.3f});
+        cow.AddComponent<Visual>(Visual::Shape::Box, Vec3{0.92f, 0.4f, 0.4f}, Palette::kPatch, Vec3{0, 0.95f, -0.5f});
         GameObject& head = engine_.CreateObject("Head", &cow);
-        head.AddComponent<Visual>(Visual::Shape::Box, Vec3{0.5f, 0.5f, 0.6f}, Palette::kPatch,
-                                  Vec3{0, 1.35f, 1.1f});
+        head.transform().SetLocalPosition({0, 1.25f, 0.9f});
+        head.AddComponent<Visual>(Visual::Shape::Box, Vec3{0.5f, 0.5f, 0.6f}, Palette::kPatch, Vec3{0, 0.1f, 0.2f});
+        head.AddComponent<Visual>(Visual::Shape::Box, Vec3{0.4f, 0.25f, 0.2f}, Palette::kMuzzle, Vec3{0, -0.02f, 0.55f});
+        Gait& gait = cow.AddComponent<Gait>();
+        gait.head = head;
+        int i = 0;
+        for (Vec3 hip : {Vec3{-0.3f, 0.75f, 0.65f}, Vec3{0.3f, 0.75f, 0.65f}, Vec3{-0.3f, 0.75f, -0.65f},
+                         Vec3{0.3f, 0.75f, -0.65f}}) {
+            GameObject& leg = engine_.CreateObject("Leg", &cow);
+            leg.transform().SetLocalPosition(hip);
+            leg.AddComponent<Visual>(Visual::Shape::Box, Vec3{0.18f, 0.75f, 0.18f}, Palette::kCow, Vec3{0, -0.375f, 0});
+            // Diagonal pairs step together.
+            gait.legs.push_back({leg, (i == 0 || i == 3) ? 0.0f : 3.14159f});
+            ++i;
+        }
         WayPoints& walk = cow.AddComponent<WayPoints>();
         walk.wayPointList = loop;
         walk.speed = kCowSpeed;
@@ -295,10 +312,12 @@ class LevelBuilder {
         GameObject& cab = engine_.CreateObject("Cab", &tractor);
         cab.AddComponent<Visual>(Visual::Shape::Box, Vec3{1.3f, 1.2f, 1.2f}, Palette::kTractor,
                                  Vec3{0, 2.2f, -0.6f});
+        Gait& gait = tractor.AddComponent<Gait>();
         for (float side : {-0.95f, 0.95f}) {
             GameObject& wheel = engine_.CreateObject("RearWheel", &tractor);
             wheel.transform().SetLocalPosition({side, 0.75f, -0.9f});
             wheel.AddComponent<Visual>(Visual::Shape::Wheel, Vec3{0.45f, 1.5f, 1.5f}, Palette::kTyre);
+            gait.wheels.push_back({wheel, 0.75f});
         }
         GameObject& axle = engine_.CreateObject("FrontAxle", &tractor);
         axle.transform().SetLocalPosition({0, 0.45f, 1.1f});
@@ -306,6 +325,7 @@ class LevelBuilder {
             GameObject& wheel = engine_.CreateObject("FrontWheel", &axle);
             wheel.transform().SetLocalPosition({side, 0, 0});
             wheel.AddComponent<Visual>(Visual::Shape::Wheel, Vec3{0.3f, 0.9f, 0.9f}, Palette::kTyre);
+            gait.wheels.push_back({wheel, 0.45f});
         }
         WayPointsTarget& walk = tractor.AddComponent<WayPointsTarget>();
         walk.wayPointList = loop;

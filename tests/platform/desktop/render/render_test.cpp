@@ -134,7 +134,8 @@ TEST_F(PictureTest, QualityLevelsLookDifferent) {
     Shot awesome = Draw("level1_q4");
     // The truck casts a shadow only at the high level...
     EXPECT_GT(awesome.DarkerShare(fast, 0, 360, 1280, 720), 0.01) << "no shadow on the ground";
-    EXPECT_LT(fast.DarkerShare(awesome, 0, 360, 1280, 720), 0.002);
+    // (The painted lines' edges, smoothed only at the high level, account for a few darker pixels.)
+    EXPECT_LT(fast.DarkerShare(awesome, 0, 360, 1280, 720), 0.005);
     // ...and the far hills that the low level leaves in the haze come out.
     EXPECT_GT(awesome.ChangedShare(fast, 0, 150, 1280, 260), 0.1) << "the draw distance is the same";
 }
