@@ -30,7 +30,8 @@ float YawOf(Vec2 heading) {
 }
 
 // A band `width` wide from `a` to `b` laid on the ground, sampled every metre and a half.
-void Paint(const DressingContext& c, GroundStrips& out, Vec2 a, Vec2 b, float width, Color colour, float lift) {
+void Paint(const DressingContext& c, GroundStrips& out, Vec2 a, Vec2 b, float width, Color colour,
+           float lift) {
     const float len = std::hypot(b.x - a.x, b.y - a.y);
     if (len < 0.01f) return;
     const Vec2 along{(b.x - a.x) / len, (b.y - a.y) / len}, right = RightOf(along);
@@ -104,19 +105,23 @@ void BuildPickUpYard(DressingContext& c) {
             kit::Barn(s, c.OnGround(f.At(-2, fence + 14)), yaw, {16, 7, 11}, 1.0f);
             kit::Silo(s, c.OnGround(f.At(12, fence + 11)), 2.6f, 13);
             kit::Silo(s, c.OnGround(f.At(18, fence + 11)), 2.2f, 10);
-            for (float i = 0; i < 5; ++i) kit::HayBale(s, c.OnGround(f.At(-12 + 1.5f * i, fence + 2.5f)), yaw);
-            for (float i = 0; i < 3; ++i) kit::HayBale(s, c.OnGround(f.At(-11 + 1.5f * i, fence + 2.5f), 1.3f), yaw);
+            for (float i = 0; i < 5; ++i)
+                kit::HayBale(s, c.OnGround(f.At(-12 + 1.5f * i, fence + 2.5f)), yaw);
+            for (float i = 0; i < 3; ++i)
+                kit::HayBale(s, c.OnGround(f.At(-11 + 1.5f * i, fence + 2.5f), 1.3f), yaw);
             break;
         case Setting::Forest:
-            for (float i = 0; i < 3; ++i) kit::LogPile(s, c.OnGround(f.At(-10 + 8.0f * i, fence + 3.5f)), yaw + 90, 6.5f);
+            for (float i = 0; i < 3; ++i)
+                kit::LogPile(s, c.OnGround(f.At(-10 + 8.0f * i, fence + 3.5f)), yaw + 90, 6.5f);
             kit::Shed(s, c.OnGround(f.At(14, fence + 10)), yaw, {6, 3.2f, 5}, 0.8f);
             break;
         case Setting::Quarry: {
             // The loading dock: a concrete platform along the far side, with a ramp up to it.
             const Vec3 dock = c.OnGround(f.At(0, 4.9f));
-            s.Add(Visual::Shape::Box, dock + Vec3{0, 0.6f, 0}, Quat::Euler(0, yaw, 0), {2.2f, 1.2f, 18}, kConcretePad);
-            s.Add(Visual::Shape::Ramp, c.OnGround(f.At(-12, 4.9f), 0.6f), Quat::Euler(0, yaw, 0), {2.2f, 1.2f, 6},
+            s.Add(Visual::Shape::Box, dock + Vec3{0, 0.6f, 0}, Quat::Euler(0, yaw, 0), {2.2f, 1.2f, 18},
                   kConcretePad);
+            s.Add(Visual::Shape::Ramp, c.OnGround(f.At(-12, 4.9f), 0.6f), Quat::Euler(0, yaw, 0),
+                  {2.2f, 1.2f, 6}, kConcretePad);
             kit::GravelHeap(s, c.OnGround(f.At(-4, fence + 9)), 4.5f, 1.0f);
             kit::GravelHeap(s, c.OnGround(f.At(9, fence + 10)), 3.5f, 0.9f);
             kit::Shed(s, c.OnGround(f.At(18, fence + 6)), yaw, {5, 3, 4}, 1.0f);
@@ -153,8 +158,10 @@ void BuildParkingBay(DressingContext& c) {
     Paint(c, marks, f.At(-hl - 1.5f, 0), f.At(hl + 1.5f, 0), z.size.x + 3, kConcretePad, 0.07f);
     const float w = 0.3f;
     for (float side : {-1.0f, 1.0f}) {
-        Paint(c, marks, f.At(-hl, side * (hw - w * 0.5f)), f.At(hl, side * (hw - w * 0.5f)), w, kWhitePaint, 0.1f);
-        Paint(c, marks, f.At(side * (hl - w * 0.5f), -hw), f.At(side * (hl - w * 0.5f), hw), w, kWhitePaint, 0.1f);
+        Paint(c, marks, f.At(-hl, side * (hw - w * 0.5f)), f.At(hl, side * (hw - w * 0.5f)), w, kWhitePaint,
+              0.1f);
+        Paint(c, marks, f.At(side * (hl - w * 0.5f), -hw), f.At(side * (hl - w * 0.5f), hw), w, kWhitePaint,
+              0.1f);
     }
     // Yellow chevrons on the far half point the way in.
     for (int i = 0; i < 3; ++i) {
@@ -186,10 +193,12 @@ void BuildHazards(DressingContext& c) {
         if (z.center.y < 1.0f) {
             // A pond: still water in a muddy bank, reeds at its edge.
             const Vec3 at = c.OnGround(centre);
-            c.cells.FlatAt(at).Add(Visual::Shape::Cylinder, at + Vec3{0, -0.1f, 0}, Quat::Euler(0, z.yawDeg, 0),
-                                   {z.size.x * 1.08f, 0.5f, z.size.z * 1.08f}, kMud);
-            c.cells.FlatAt(at).Add(Visual::Shape::Cylinder, at + Vec3{0, 0.05f, 0}, Quat::Euler(0, z.yawDeg, 0),
-                                   {z.size.x * 0.96f, 0.5f, z.size.z * 0.96f}, kWater);
+            c.cells.FlatAt(at).Add(Visual::Shape::Cylinder, at + Vec3{0, -0.1f, 0},
+                                   Quat::Euler(0, z.yawDeg, 0), {z.size.x * 1.08f, 0.5f, z.size.z * 1.08f},
+                                   kMud);
+            c.cells.FlatAt(at).Add(Visual::Shape::Cylinder, at + Vec3{0, 0.05f, 0},
+                                   Quat::Euler(0, z.yawDeg, 0), {z.size.x * 0.96f, 0.5f, z.size.z * 0.96f},
+                                   kWater);
             for (int i = 0; i < 10; ++i) {
                 const float a = static_cast<float>(i) * 0.63f;
                 const Vec2 p = f.At(std::cos(a) * hl * 0.98f, std::sin(a) * hw * 0.98f);
@@ -201,8 +210,10 @@ void BuildHazards(DressingContext& c) {
         struct Edge {
             Vec2 a, b;
         };
-        const Edge edges[] = {{f.At(-hl, -hw), f.At(hl, -hw)}, {f.At(-hl, hw), f.At(hl, hw)},
-                              {f.At(-hl, -hw), f.At(-hl, hw)}, {f.At(hl, -hw), f.At(hl, hw)}};
+        const Edge edges[] = {{f.At(-hl, -hw), f.At(hl, -hw)},
+                              {f.At(-hl, hw), f.At(hl, hw)},
+                              {f.At(-hl, -hw), f.At(-hl, hw)},
+                              {f.At(hl, -hw), f.At(hl, hw)}};
         const Edge* best = &edges[0];
         float bestDistance = 1e9f;
         for (const Edge& e : edges) {
@@ -220,7 +231,8 @@ void BuildHazards(DressingContext& c) {
         if (z.size.x >= 20) {
             // The yard's end: red and white barriers.
             for (int i = 0; i < static_cast<int>(len / 2.0f); ++i)
-                kit::JerseyBarrier(s, c.OnGround(Add(a, dir, 1.0f + 2.0f * static_cast<float>(i))), yaw, i % 2 == 0);
+                kit::JerseyBarrier(s, c.OnGround(Add(a, dir, 1.0f + 2.0f * static_cast<float>(i))), yaw,
+                                   i % 2 == 0);
         } else if (z.size.x >= 4.5f) {
             // A narrow passage between walls.
             const Vec3 at = c.OnGround(centre);
@@ -230,13 +242,15 @@ void BuildHazards(DressingContext& c) {
                           {z.size.x * 0.8f, 2.6f, z.size.z}, kHedge);
                     break;
                 case Setting::Forest:
+                    // Stacked logs in front of a row of firs.
                     for (float t = -hl + 2; t < hl - 1; t += 3.2f)
-                        kit::Conifer(s, c.OnGround(f.At(t, 0)), 9.0f, 0.85f);
-                    kit::LogPile(s, c.OnGround(Add(a, dir, len * 0.5f)), yaw, len * 0.9f);
+                        kit::Conifer(s, c.OnGround(f.At(t, 0)), 8.0f, 0.85f);
+                    kit::LogPile(s, c.OnGround(centre), yaw, len * 0.9f);
                     break;
                 case Setting::Quarry:
                     for (float t = -hl + 1.5f; t < hl; t += 3.0f)
-                        kit::Rock(s, c.OnGround(f.At(t, 0)), {z.size.x * 0.9f, 3.4f, 3.6f}, z.yawDeg + t * 17, 0.9f);
+                        kit::Rock(s, c.OnGround(f.At(t, 0)), {z.size.x * 0.9f, 3.4f, 3.6f}, z.yawDeg + t * 17,
+                                  0.9f);
                     break;
                 case Setting::Harbour:
                     for (float t = -hl + 3; t < hl - 2; t += 6.2f)

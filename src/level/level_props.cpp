@@ -27,7 +27,8 @@ void FenceAlong(DressingContext& c, float side, float offset) {
     const float run = 12.0f;
     for (float s = 6; s + run < c.route.length() - 6; s += run) {
         const Vec2 a = Offset(c.route.PointAt(s), RightOf(c.route.HeadingAt(s, 4)), side * offset);
-        const Vec2 b = Offset(c.route.PointAt(s + run), RightOf(c.route.HeadingAt(s + run, 4)), side * offset);
+        const Vec2 b =
+            Offset(c.route.PointAt(s + run), RightOf(c.route.HeadingAt(s + run, 4)), side * offset);
         const float margin = offset - c.paved - kShoulderWidth - 0.6f;
         if (!c.Clear(a, 0.3f, margin) || !c.Clear(b, 0.3f, margin)) continue;
         kit::Fence(c.cells.At(c.OnGround(a)), c.OnGround(a), c.OnGround(b));
@@ -42,7 +43,8 @@ void PostsAlong(DressingContext& c, float every, float offset, bool bothSides,
         for (float side : {1.0f, -1.0f}) {
             if (!bothSides && side < 0) continue;
             const Vec2 p = Offset(c.route.PointAt(s), right, side * offset);
-            if (c.Clear(p, 0.3f, offset - c.paved - kShoulderWidth - 0.6f)) place(c, p, {-right.x * side, -right.y * side});
+            if (c.Clear(p, 0.3f, offset - c.paved - kShoulderWidth - 0.6f))
+                place(c, p, {-right.x * side, -right.y * side});
         }
     }
 }
@@ -75,23 +77,30 @@ void ScatterOne(DressingContext& c, Vec3 at, SceneryDice& dice) {
     switch (c.look.setting) {
         case Setting::Farm:
             if (tree) {
-                if (k < 0.6f) kit::Broadleaf(s, at, dice.Between(6, 11), shade);
-                else if (k < 0.85f) kit::Poplar(s, at, dice.Between(9, 14));
-                else kit::Birch(s, at, dice.Between(7, 10));
+                if (k < 0.6f)
+                    kit::Broadleaf(s, at, dice.Between(6, 11), shade);
+                else if (k < 0.85f)
+                    kit::Poplar(s, at, dice.Between(9, 14));
+                else
+                    kit::Birch(s, at, dice.Between(7, 10));
             } else if (k < 0.5f) {
                 kit::Bush(s, at, dice.Between(1.2f, 2.4f), shade);
             } else if (k < 0.85f) {
                 kit::HayBale(s, at, yaw);
             } else {
-                kit::Rock(s, at, {dice.Between(1, 2.5f), dice.Between(0.6f, 1.4f), dice.Between(1, 2.5f)}, yaw, shade);
+                kit::Rock(s, at, {dice.Between(1, 2.5f), dice.Between(0.6f, 1.4f), dice.Between(1, 2.5f)},
+                          yaw, shade);
             }
             break;
         case Setting::Forest:
             if (tree) {
-                if (k < 0.8f) kit::Conifer(s, at, dice.Between(8, 16), shade);
-                else kit::Birch(s, at, dice.Between(7, 11));
+                if (k < 0.8f)
+                    kit::Conifer(s, at, dice.Between(8, 16), shade);
+                else
+                    kit::Birch(s, at, dice.Between(7, 11));
             } else if (k < 0.5f) {
-                kit::Rock(s, at, {dice.Between(1, 3), dice.Between(0.8f, 1.8f), dice.Between(1, 3)}, yaw, shade);
+                kit::Rock(s, at, {dice.Between(1, 3), dice.Between(0.8f, 1.8f), dice.Between(1, 3)}, yaw,
+                          shade);
             } else if (k < 0.8f) {
                 kit::Bush(s, at, dice.Between(1, 2), shade * 0.8f);
             } else {
@@ -103,7 +112,8 @@ void ScatterOne(DressingContext& c, Vec3 at, SceneryDice& dice) {
                 kit::Conifer(s, at, dice.Between(5, 9), shade * 0.9f);
             } else if (k < 0.5f) {
                 const float big = dice.Between(1.5f, 5.0f);
-                kit::Rock(s, at, {big, big * dice.Between(0.4f, 0.8f), big * dice.Between(0.7f, 1.2f)}, yaw, shade);
+                kit::Rock(s, at, {big, big * dice.Between(0.4f, 0.8f), big * dice.Between(0.7f, 1.2f)}, yaw,
+                          shade);
             } else if (k < 0.8f) {
                 kit::GravelHeap(s, at, dice.Between(2, 5), shade);
             } else {
@@ -112,13 +122,16 @@ void ScatterOne(DressingContext& c, Vec3 at, SceneryDice& dice) {
             break;
         case Setting::Harbour:
             if (tree) {
-                if (k < 0.6f) kit::Poplar(s, at, dice.Between(8, 12));
-                else kit::Broadleaf(s, at, dice.Between(5, 8), shade);
+                if (k < 0.6f)
+                    kit::Poplar(s, at, dice.Between(8, 12));
+                else
+                    kit::Broadleaf(s, at, dice.Between(5, 8), shade);
             } else if (k < 0.45f) {
                 const int stack = 1 + static_cast<int>(dice.Next() * 3);
                 const float turn = std::round(yaw / 90) * 90;
                 for (int i = 0; i < stack; ++i)
-                    kit::Container(s, at + Vec3{0, 2.6f * static_cast<float>(i), 0}, turn + static_cast<float>(i % 2) * 4.0f,
+                    kit::Container(s, at + Vec3{0, 2.6f * static_cast<float>(i), 0},
+                                   turn + static_cast<float>(i % 2) * 4.0f,
                                    static_cast<int>(dice.Next() * 12));
             } else if (k < 0.8f) {
                 kit::Bush(s, at, dice.Between(0.8f, 1.6f), shade);
@@ -134,14 +147,16 @@ void Landmarks(DressingContext& c, SceneryDice& dice) {
     const TerrainSpec& t = c.level.terrain;
     const int wanted = 2 + static_cast<int>(t.sizeX * t.sizeZ / 90000.0f);
     for (int placed = 0, tries = 0; placed < wanted && tries < 200; ++tries) {
-        const Vec2 p{dice.Between(-t.sizeX * 0.42f, t.sizeX * 0.42f), dice.Between(-t.sizeZ * 0.42f, t.sizeZ * 0.42f)};
+        const Vec2 p{dice.Between(-t.sizeX * 0.42f, t.sizeX * 0.42f),
+                     dice.Between(-t.sizeZ * 0.42f, t.sizeZ * 0.42f)};
         if (!c.Clear(p, 14, 14)) continue;
         const Vec3 at = c.OnGround(p, -0.2f);
         Scenery& s = c.cells.At(at);
         const float yaw = dice.Between(0, 360);
         switch (c.look.setting) {
             case Setting::Farm:
-                kit::Barn(s, at, yaw, {dice.Between(10, 16), dice.Between(5, 7), dice.Between(8, 11)}, dice.Between(0.85f, 1.1f));
+                kit::Barn(s, at, yaw, {dice.Between(10, 16), dice.Between(5, 7), dice.Between(8, 11)},
+                          dice.Between(0.85f, 1.1f));
                 kit::Silo(s, at + Quat::Euler(0, yaw, 0) * Vec3{11, 0.2f, 0}, 2.4f, dice.Between(9, 13));
                 break;
             case Setting::Forest:
@@ -153,7 +168,8 @@ void Landmarks(DressingContext& c, SceneryDice& dice) {
                 kit::Shed(s, at + Quat::Euler(0, yaw, 0) * Vec3{16, 0, 0}, yaw, {8, 4, 5}, 1.0f);
                 break;
             case Setting::Harbour:
-                kit::Shed(s, at, yaw, {dice.Between(18, 26), dice.Between(7, 9), 12}, dice.Between(0.8f, 1.0f));
+                kit::Shed(s, at, yaw, {dice.Between(18, 26), dice.Between(7, 9), 12},
+                          dice.Between(0.8f, 1.0f));
                 if (placed % 2 == 0) kit::Crane(s, at + Quat::Euler(0, yaw, 0) * Vec3{0, 0, 18}, yaw);
                 break;
         }
@@ -200,7 +216,7 @@ void BuildRoadside(DressingContext& c) {
             PostsAlong(c, 55, edge + 6.0f, false, PoleAt);
             break;
         case Setting::Harbour:
-            PostsAlong(c, 48, edge + 1.8f, false, HarbourLampAt);
+            PostsAlong(c, 48, edge + 3.2f, false, HarbourLampAt);
             PostsAlong(c, 25, edge + 0.9f, true, MarkerAt);
             break;
     }

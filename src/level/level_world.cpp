@@ -155,7 +155,8 @@ class LevelBuilder {
         for (float x = -z.size.x * 0.5f + 1.0f; x < z.size.x * 0.5f - 0.5f; x += 2.0f) {
             GameObject& stripe = engine_.CreateObject("Stripe", &hump);
             stripe.transform().SetLocalPosition({x, 0.01f, 0});
-            stripe.AddComponent<Visual>(Visual::Shape::Box, Vec3{0.9f, 0.15f, z.size.z * 0.52f}, Palette::kStripe);
+            stripe.AddComponent<Visual>(Visual::Shape::Box, Vec3{0.9f, 0.15f, z.size.z * 0.52f},
+                                        Palette::kStripe);
         }
     }
 
@@ -246,13 +247,15 @@ class LevelBuilder {
             GameObject& half = engine_.CreateObject("RoofSide", &roof);
             half.transform().SetLocalPosition({0, s.y * 0.5f + pitch * 0.5f, side * s.z * 0.26f});
             half.transform().SetLocalRotation(Yaw(side > 0 ? 180.0f : 0.0f));
-            half.AddComponent<Visual>(Visual::Shape::Ramp, Vec3{s.x * 1.06f, pitch, s.z * 0.56f}, Palette::kRoof);
+            half.AddComponent<Visual>(Visual::Shape::Ramp, Vec3{s.x * 1.06f, pitch, s.z * 0.56f},
+                                      Palette::kRoof);
         }
         for (float side : {-1.0f, 1.0f}) {
             o.AddComponent<Visual>(Visual::Shape::Box, Vec3{s.x * 0.14f, s.y * 0.5f, 0.06f}, Palette::kDoor,
                                    Vec3{0, -s.y * 0.25f, side * (s.z * 0.5f + 0.02f)});
             for (float x : {-0.32f, 0.32f})
-                o.AddComponent<Visual>(Visual::Shape::Box, Vec3{s.x * 0.14f, s.y * 0.2f, 0.06f}, Palette::kWindow,
+                o.AddComponent<Visual>(Visual::Shape::Box, Vec3{s.x * 0.14f, s.y * 0.2f, 0.06f},
+                                       Palette::kWindow,
                                        Vec3{x * s.x, s.y * 0.1f, side * (s.z * 0.5f + 0.02f)});
         }
     }
@@ -280,12 +283,16 @@ class LevelBuilder {
         GameObject& cow = engine_.CreateObject("Cow", &root_);
         cow.transform().SetPosition(start);
         cow.AddComponent<Visual>(Visual::Shape::Box, Vec3{0.9f, 0.9f, 1.8f}, Palette::kCow, Vec3{0, 1.0f, 0});
-        cow.AddComponent<Visual>(Visual::Shape::Box, Vec3{0.92f, 0.5f, 0.6f}, Palette::kPatch, Vec3{0, 1.15f, 0.3f});
-        cow.AddComponent<Visual>(Visual::Shape::Box, Vec3{0.92f, 0.4f, 0.4f}, Palette::kPatch, Vec3{0, 0.95f, -0.5f});
+        cow.AddComponent<Visual>(Visual::Shape::Box, Vec3{0.92f, 0.5f, 0.6f}, Palette::kPatch,
+                                 Vec3{0, 1.15f, 0.3f});
+        cow.AddComponent<Visual>(Visual::Shape::Box, Vec3{0.92f, 0.4f, 0.4f}, Palette::kPatch,
+                                 Vec3{0, 0.95f, -0.5f});
         GameObject& head = engine_.CreateObject("Head", &cow);
         head.transform().SetLocalPosition({0, 1.25f, 0.9f});
-        head.AddComponent<Visual>(Visual::Shape::Box, Vec3{0.5f, 0.5f, 0.6f}, Palette::kPatch, Vec3{0, 0.1f, 0.2f});
-        head.AddComponent<Visual>(Visual::Shape::Box, Vec3{0.4f, 0.25f, 0.2f}, Palette::kMuzzle, Vec3{0, -0.02f, 0.55f});
+        head.AddComponent<Visual>(Visual::Shape::Box, Vec3{0.5f, 0.5f, 0.6f}, Palette::kPatch,
+                                  Vec3{0, 0.1f, 0.2f});
+        head.AddComponent<Visual>(Visual::Shape::Box, Vec3{0.4f, 0.25f, 0.2f}, Palette::kMuzzle,
+                                  Vec3{0, -0.02f, 0.55f});
         Gait& gait = cow.AddComponent<Gait>();
         gait.head = head;
         int i = 0;
@@ -293,7 +300,8 @@ class LevelBuilder {
                          Vec3{0.3f, 0.75f, -0.65f}}) {
             GameObject& leg = engine_.CreateObject("Leg", &cow);
             leg.transform().SetLocalPosition(hip);
-            leg.AddComponent<Visual>(Visual::Shape::Box, Vec3{0.18f, 0.75f, 0.18f}, Palette::kCow, Vec3{0, -0.375f, 0});
+            leg.AddComponent<Visual>(Visual::Shape::Box, Vec3{0.18f, 0.75f, 0.18f}, Palette::kCow,
+                                     Vec3{0, -0.375f, 0});
             // Diagonal pairs step together.
             gait.legs.push_back({leg, (i == 0 || i == 3) ? 0.0f : 3.14159f});
             ++i;

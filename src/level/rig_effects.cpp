@@ -52,7 +52,8 @@ void RigEffects::Update() {
             for (Vec3 wheel : kRearWheels) {
                 Puffs::Puff p;
                 p.position = t.TransformPoint(wheel);
-                p.velocity = velocity * -0.15f + Vec3{Random() - 0.5f, 0.6f + Random() * 0.6f, Random() - 0.5f};
+                p.velocity =
+                    velocity * -0.15f + Vec3{Random() - 0.5f, 0.6f + Random() * 0.6f, Random() - 0.5f};
                 p.size = 0.7f + Random() * 0.4f;
                 p.growth = 1.6f;
                 p.life = 1.4f + Random() * 0.6f;

@@ -67,7 +67,8 @@ void Conifer(Scenery& s, Vec3 base, float height, float shade) {
     s.Add(Shape::Cylinder, Up(base, height * 0.15f), {}, {w * 0.18f, height * 0.3f, w * 0.18f}, kBark);
     const Color green = Shaded(kNeedles, shade);
     s.Add(Shape::Cone, Up(base, height * 0.42f), {}, {w, height * 0.55f, w}, green);
-    s.Add(Shape::Cone, Up(base, height * 0.7f), {}, {w * 0.7f, height * 0.5f, w * 0.7f}, Shaded(green, 1.08f));
+    s.Add(Shape::Cone, Up(base, height * 0.7f), {}, {w * 0.7f, height * 0.5f, w * 0.7f},
+          Shaded(green, 1.08f));
 }
 
 void Broadleaf(Scenery& s, Vec3 base, float height, float shade) {
@@ -93,15 +94,18 @@ void Poplar(Scenery& s, Vec3 base, float height) {
 }
 
 void Bush(Scenery& s, Vec3 base, float size, float shade) {
-    s.Add(Shape::Sphere, Up(base, size * 0.3f), {}, {size * 1.3f, size * 0.8f, size * 1.1f}, Shaded(kLeaves, shade));
+    s.Add(Shape::Sphere, Up(base, size * 0.3f), {}, {size * 1.3f, size * 0.8f, size * 1.1f},
+          Shaded(kLeaves, shade));
 }
 
 void Rock(Scenery& s, Vec3 base, Vec3 size, float yaw, float shade) {
-    s.Add(Shape::Sphere, Up(base, size.y * 0.3f), Yaw(yaw) * Quat::Euler(8, 0, 5), size, Shaded(kRock, shade));
+    s.Add(Shape::Sphere, Up(base, size.y * 0.3f), Yaw(yaw) * Quat::Euler(8, 0, 5), size,
+          Shaded(kRock, shade));
 }
 
 void GravelHeap(Scenery& s, Vec3 base, float size, float shade) {
-    s.Add(Shape::Cone, Up(base, size * 0.25f), {}, {size * 2.2f, size * 0.9f, size * 2.2f}, Shaded(kGravel, shade));
+    s.Add(Shape::Cone, Up(base, size * 0.25f), {}, {size * 2.2f, size * 0.9f, size * 2.2f},
+          Shaded(kGravel, shade));
 }
 
 void HayBale(Scenery& s, Vec3 base, float yaw) {
@@ -153,7 +157,8 @@ void Silo(Scenery& s, Vec3 base, float radius, float height) {
     s.Add(Shape::Cylinder, Up(base, height * 0.5f), {}, {radius * 2, height, radius * 2}, kSteel);
     s.Add(Shape::Sphere, Up(base, height), {}, {radius * 2, radius * 1.2f, radius * 2}, Shaded(kSteel, 1.1f));
     for (float h : {0.25f, 0.5f, 0.75f})
-        s.Add(Shape::Cylinder, Up(base, height * h), {}, {radius * 2.04f, 0.12f, radius * 2.04f}, Shaded(kSteel, 0.75f));
+        s.Add(Shape::Cylinder, Up(base, height * h), {}, {radius * 2.04f, 0.12f, radius * 2.04f},
+              Shaded(kSteel, 0.75f));
 }
 
 void Shed(Scenery& s, Vec3 base, float yaw, Vec3 size, float shade) {
@@ -203,7 +208,8 @@ void LampPost(Scenery& s, Vec3 base, float yaw) {
 
 void LampHead(Scenery& s, Vec3 base, float yaw) {
     const Quat turn = Yaw(yaw);
-    s.Add(Shape::Box, base + turn * Vec3{0, 6.78f, 1.6f}, turn, {0.38f, 0.06f, 0.6f}, {1.0f, 0.86f, 0.55f, 1});
+    s.Add(Shape::Box, base + turn * Vec3{0, 6.78f, 1.6f}, turn, {0.38f, 0.06f, 0.6f},
+          {1.0f, 0.86f, 0.55f, 1});
 }
 
 void MarkerPost(Scenery& s, Vec3 base) {
@@ -268,8 +274,8 @@ void Kerb(Scenery& s, Vec3 centre, float yaw, float length) {
     const Quat turn = Yaw(yaw);
     for (int i = 0; i < blocks; ++i) {
         const float z = (static_cast<float>(i) + 0.5f) / static_cast<float>(blocks) * length - length * 0.5f;
-        s.Add(Shape::Box, centre + turn * Vec3{0, 0.1f, z}, turn, {0.3f, 0.25f, length / static_cast<float>(blocks) - 0.04f},
-              i % 2 == 0 ? kRed : kWhite);
+        s.Add(Shape::Box, centre + turn * Vec3{0, 0.1f, z}, turn,
+              {0.3f, 0.25f, length / static_cast<float>(blocks) - 0.04f}, i % 2 == 0 ? kRed : kWhite);
     }
 }
 
@@ -279,7 +285,8 @@ void Gate(Scenery& s, Vec3 base, float yaw, float width) {
         s.Add(Shape::Box, base + turn * Vec3{x, 0.9f, 0}, turn, {0.25f, 1.8f, 0.25f}, kWood);
     // The gate stands open, swung back along the fence.
     for (float h : {0.5f, 1.0f, 1.45f})
-        s.Add(Shape::Box, base + turn * Vec3{-width * 0.5f - 1.6f, h, -0.15f}, turn, {3.0f, 0.1f, 0.06f}, kWhite);
+        s.Add(Shape::Box, base + turn * Vec3{-width * 0.5f - 1.6f, h, -0.15f}, turn, {3.0f, 0.1f, 0.06f},
+              kWhite);
 }
 
 }  // namespace kit

@@ -303,10 +303,9 @@ std::string ReadChoice(LevelReader& r, const toml::table& root, std::string_view
 LevelData ReadLevel(LevelReader& r, const toml::table& root, int number) {
     LevelData d;
     d.number = number;
-    r.OnlyKeys(
-        root, "",
-        {"title", "setting", "road", "terrain", "truck", "trailer", "parking", "game_over", "speed_breaker",
-         "route", "props"});
+    r.OnlyKeys(root, "",
+               {"title", "setting", "road", "terrain", "truck", "trailer", "parking", "game_over",
+                "speed_breaker", "route", "props"});
     d.title = r.Text(root, "title", "title", "Level " + std::to_string(number));
     d.setting = ReadChoice(r, root, "setting", kLevelSettings, d.setting);
     d.road = ReadChoice(r, root, "road", kRoadSurfaces, d.road);

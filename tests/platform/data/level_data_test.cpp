@@ -93,8 +93,8 @@ TEST(LevelData, MinimalTextLoadsWithDefaultsForOptionalKeys) {
     EXPECT_FLOAT_EQ(r.level.parking.yawDeg, 0.0f);
     EXPECT_EQ(r.level.setting, "farm");
     EXPECT_EQ(r.level.road, "asphalt");
-    LevelLoadResult q = ParseLevelText("setting = \"quarry\"\nroad = \"gravel\"\n" + std::string(kMinimalLevel),
-                                       "mini.toml", 3);
+    LevelLoadResult q = ParseLevelText(
+        "setting = \"quarry\"\nroad = \"gravel\"\n" + std::string(kMinimalLevel), "mini.toml", 3);
     ASSERT_TRUE(q.ok) << q.error;
     EXPECT_EQ(q.level.setting, "quarry");
     EXPECT_EQ(q.level.road, "gravel");

@@ -29,10 +29,9 @@ enum LitFeature : unsigned {
 
 std::string LitSource(unsigned features) {
     std::string s = "#version 330 core\n";
-    const std::pair<unsigned, const char*> names[] = {{kShadows, "SHADOWS"},   {kSoftShadows, "SOFT_SHADOWS"},
-                                                      {kFog, "FOG"},           {kSpots, "SPOTS"},
-                                                      {kEmissive, "EMISSIVE"}, {kTwoSided, "TWO_SIDED"},
-                                                      {kDetail, "DETAIL"}};
+    const std::pair<unsigned, const char*> names[] = {
+        {kShadows, "SHADOWS"},   {kSoftShadows, "SOFT_SHADOWS"}, {kFog, "FOG"},      {kSpots, "SPOTS"},
+        {kEmissive, "EMISSIVE"}, {kTwoSided, "TWO_SIDED"},       {kDetail, "DETAIL"}};
     for (const auto& [bit, name] : names)
         if (features & bit) s += std::string("#define ") + name + "\n";
     return s + shaders::kLitFragmentBody;
@@ -440,7 +439,8 @@ void SceneRenderer::DrawOpaque(Frame& f) {
         lit->Set("uColor", line->color);
         // A see-through line (the route guide) glows faintly over the road.
         const bool faint = line->color.a < 0.6f;
-        if (faint) glEnable(GL_BLEND), glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA), glDepthMask(GL_FALSE);
+        if (faint)
+            glEnable(GL_BLEND), glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA), glDepthMask(GL_FALSE);
         DrawMesh(*lit, *mesh, Mat4::Identity());
         if (faint) glDisable(GL_BLEND), glDepthMask(GL_TRUE);
         kept[line] = std::move(mesh);

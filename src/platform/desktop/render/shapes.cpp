@@ -226,7 +226,8 @@ float Patches(float x, float z, float cell) {
 
 // Rich grass in the hollows, drier meadow on the tops and in patches, earth and rock on the
 // steep sides, bare worn ground along the verges.
-Color GroundColour(const GroundLook& look, float up, float steepness, float patch, float speckle, float wear) {
+Color GroundColour(const GroundLook& look, float up, float steepness, float patch, float speckle,
+                   float wear) {
     Color c = Mix(look.hollow, look.meadow, up * 0.8f + patch * 0.4f - 0.1f);
     c = Mix(c, look.dry, (patch - 0.62f) * 2.5f + (up - 0.8f) * 1.5f);
     c = Mix(c, look.earth, (steepness - 0.3f) * 3.0f);

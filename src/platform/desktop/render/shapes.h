@@ -10,7 +10,7 @@
 namespace hg {
 class Terrain;
 class GroundLook;
-}
+}  // namespace hg
 
 namespace hg::desktop {
 

@@ -87,7 +87,8 @@ MeshData BuildSceneryMesh(const Scenery& scenery) {
     for (const SceneryPiece& p : scenery.pieces) {
         const MeshData& unit = UnitShape(p.shape);
         const uint32_t base = static_cast<uint32_t>(m.vertices.size());
-        const Vec3 inv{1.0f / std::max(1e-4f, std::fabs(p.size.x)), 1.0f / std::max(1e-4f, std::fabs(p.size.y)),
+        const Vec3 inv{1.0f / std::max(1e-4f, std::fabs(p.size.x)),
+                       1.0f / std::max(1e-4f, std::fabs(p.size.y)),
                        1.0f / std::max(1e-4f, std::fabs(p.size.z))};
         for (const MeshVertex& v : unit.vertices) {
             const Vec3 scaled{v.position.x * p.size.x, v.position.y * p.size.y, v.position.z * p.size.z};
@@ -95,7 +96,8 @@ MeshData BuildSceneryMesh(const Scenery& scenery) {
             // A shape's own detail colour (a wheel's rim) darkens or lightens the piece's colour.
             Color tint = p.color;
             if (v.tint.a > 0)
-                tint = {Lerp(p.color.r, v.tint.r, v.tint.a * 0.6f), Lerp(p.color.g, v.tint.g, v.tint.a * 0.6f),
+                tint = {Lerp(p.color.r, v.tint.r, v.tint.a * 0.6f),
+                        Lerp(p.color.g, v.tint.g, v.tint.a * 0.6f),
                         Lerp(p.color.b, v.tint.b, v.tint.a * 0.6f), p.color.a};
             m.vertices.push_back({p.position + p.rotation * scaled, Vec3::Normalize(p.rotation * n), tint});
         }
@@ -116,18 +118,16 @@ MeshData BuildBackdropMesh(const WorldLook& look) {
         float waves;
     };
     const float r = look.radius, h = look.hillHeight;
-    const Ring rings[] = {{r * 0.6f, -1.5f, 0.25f, land, 0},
-                          {r + 220, -1.0f, 0.45f, land, 0},
-                          {r + 420, 0.55f * h, 0.5f, hills, 5},
-                          {r + 650, 0.15f * h, 0.6f, hills, 9},
-                          {r + 900, 1.0f * h, 0.72f, hills, 3},
-                          {r + 1400, 0.2f * h, 0.9f, hills, 0}};
+    const Ring rings[] = {{r * 0.6f, -1.5f, 0.25f, land, 0},    {r + 220, -1.0f, 0.45f, land, 0},
+                          {r + 420, 0.55f * h, 0.5f, hills, 5}, {r + 650, 0.15f * h, 0.6f, hills, 9},
+                          {r + 900, 1.0f * h, 0.72f, hills, 3}, {r + 1400, 0.2f * h, 0.9f, hills, 0}};
     constexpr size_t kRings = std::size(rings);
     for (size_t k = 0; k < kRings; ++k) {
         for (int i = 0; i <= kSegments; ++i) {
             const float a = kTwoPi * static_cast<float>(i) / kSegments;
             float y = rings[k].height;
-            if (rings[k].waves > 0) y *= 0.35f + 0.9f * Ridge(a, look.seed + static_cast<uint32_t>(k), rings[k].waves);
+            if (rings[k].waves > 0)
+                y *= 0.35f + 0.9f * Ridge(a, look.seed + static_cast<uint32_t>(k), rings[k].waves);
             const Vec3 p{look.centre.x + std::cos(a) * rings[k].radius, look.centre.y + y,
                          look.centre.z + std::sin(a) * rings[k].radius};
             Color c = rings[k].color;

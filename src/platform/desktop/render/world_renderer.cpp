@@ -34,7 +34,8 @@ bool WorldRenderer::Init(std::string& error) {
     glGenTextures(1, &detailTex_);
     glBindTexture(GL_TEXTURE_2D, detailTex_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kDetailSize, kDetailSize, 0, GL_RED, GL_UNSIGNED_BYTE, pattern.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kDetailSize, kDetailSize, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 pattern.data());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
@@ -198,7 +199,8 @@ void WorldRenderer::DrawPuffs(const WorldView& v, Vec3 light) {
 }
 
 void WorldRenderer::EndFrame() {
-    for (auto it = meshes_.begin(); it != meshes_.end();) it = it->second.seen ? std::next(it) : meshes_.erase(it);
+    for (auto it = meshes_.begin(); it != meshes_.end();)
+        it = it->second.seen ? std::next(it) : meshes_.erase(it);
 }
 
 }  // namespace hg::desktop
