@@ -100,7 +100,8 @@ TEST_P(LevelDressing, KeepsItsScenerySidesOffTheRoadTheTrailersLaneAndTheBay) {
                 const Vec2 d{q.x - t.position.x, q.y - t.position.z};
                 const float along = d.x * th.x + d.y * th.y, aside = d.x * tr.x + d.y * tr.y;
                 ASSERT_FALSE(along > -10 && along < 30 && std::fabs(aside) < 2.6f)
-                    << "level " << l.data.number << ": a piece in the trailer's lane at " << along << ", " << aside;
+                    << "level " << l.data.number << ": a piece in the trailer's lane at " << along << ", "
+                    << aside;
                 const Vec2 e{q.x - bay.center.x, q.y - bay.center.z};
                 ASSERT_FALSE(std::fabs(e.x * bh.x + e.y * bh.y) < bay.size.z * 0.5f &&
                              std::fabs(e.x * br.x + e.y * br.y) < bay.size.x * 0.5f)
