@@ -191,8 +191,16 @@ void BuildHazards(DressingContext& c) {
         c.keepouts.push_back({centre, std::max(hw, hl) + 2});
         Scenery& s = c.cells.At(c.OnGround(centre));
         if (z.center.y < 1.0f) {
-            // A pond: still water in a muddy bank, reeds at its edge.
-            const Vec3 at = c.OnGround(centre);
+            // A pond: still water in a muddy bank, reeds at its edge, lying in the lowest part of its
+            // ground so that the slope round it rises out of the water.
+            Vec3 at = c.OnGround(centre);
+            float lowest = at.y;
+            for (float u : {-0.35f, 0.0f, 0.35f})
+                for (float v : {-0.35f, 0.0f, 0.35f}) {
+                    const Vec2 q = f.At(u * z.size.z, v * z.size.x);
+                    lowest = std::min(lowest, c.ground(q.x, q.y));
+                }
+            at.y = (at.y + lowest) * 0.5f;
             c.cells.FlatAt(at).Add(Visual::Shape::Cylinder, at + Vec3{0, -0.1f, 0},
                                    Quat::Euler(0, z.yawDeg, 0), {z.size.x * 1.08f, 0.5f, z.size.z * 1.08f},
                                    kMud);
