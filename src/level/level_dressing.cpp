@@ -38,6 +38,7 @@ void AddLook(DressingContext& c) {
     look.skyTint = c.look.skyTint;
     look.hazeTint = c.look.hazeTint;
     look.farHills = c.look.farHills;
+    look.farLand = c.look.farLand;
     look.hillHeight = c.look.farHillHeight;
     const TerrainSpec& t = c.level.terrain;
     look.radius = std::max(t.sizeX, t.sizeZ) * 0.5f;

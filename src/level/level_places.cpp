@@ -180,6 +180,10 @@ void BuildParkingBay(DressingContext& c) {
     kit::ParkingSign(s, c.OnGround(f.At(-entry * (hl - 2), hw + 3.2f)), signYaw);
     kit::ParkingSign(s, c.OnGround(f.At(-entry * (hl - 2), -hw - 3.2f)), signYaw);
     Lamp(c, f.At(0, hw + 2.2f), {-r.x, -r.y});
+    // Orange flags over the far corners tell the bay from a long way off.
+    for (float side : {-1.0f, 1.0f})
+        kit::Flag(s, c.OnGround(f.At(-entry * (hl + 1.5f), side * (hw + 1.5f))), z.yawDeg + 90,
+                  {1.0f, 0.45f, 0.05f, 0.1f});
 }
 
 void BuildHazards(DressingContext& c) {
@@ -191,25 +195,20 @@ void BuildHazards(DressingContext& c) {
         c.keepouts.push_back({centre, std::max(hw, hl) + 2});
         Scenery& s = c.cells.At(c.OnGround(centre));
         if (z.center.y < 1.0f) {
-            // A pond: still water in a muddy bank, reeds at its edge, lying in the lowest part of its
-            // ground so that the slope round it rises out of the water.
-            Vec3 at = c.OnGround(centre);
-            float lowest = at.y;
-            for (float u : {-0.35f, 0.0f, 0.35f})
-                for (float v : {-0.35f, 0.0f, 0.35f}) {
-                    const Vec2 q = f.At(u * z.size.z, v * z.size.x);
-                    lowest = std::min(lowest, c.ground(q.x, q.y));
-                }
-            at.y = (at.y + lowest) * 0.5f;
-            c.cells.FlatAt(at).Add(Visual::Shape::Cylinder, at + Vec3{0, -0.1f, 0},
-                                   Quat::Euler(0, z.yawDeg, 0), {z.size.x * 1.08f, 0.5f, z.size.z * 1.08f},
-                                   kMud);
-            c.cells.FlatAt(at).Add(Visual::Shape::Cylinder, at + Vec3{0, 0.05f, 0},
-                                   Quat::Euler(0, z.yawDeg, 0), {z.size.x * 0.96f, 0.5f, z.size.z * 0.96f},
-                                   kWater);
+            // A pond: still water in a muddy bank, laid on its ground slice by slice so that it follows
+            // the slope, with reeds round its edge.
+            GroundStrips& pond = Marks(c, "Pond");
+            for (float t = -hl; t < hl; t += 1.5f) {
+                const float mid = t + 0.75f,
+                            round = std::sqrt(std::max(0.0f, 1.0f - (mid / hl) * (mid / hl)));
+                Paint(c, pond, f.At(t, 0), f.At(std::min(hl, t + 1.5f), 0), z.size.x * (0.35f + 0.7f * round),
+                      kMud, 0.05f);
+                Paint(c, pond, f.At(t, 0), f.At(std::min(hl, t + 1.5f), 0), z.size.x * (0.2f + 0.62f * round),
+                      kWater, 0.08f);
+            }
             for (int i = 0; i < 10; ++i) {
                 const float a = static_cast<float>(i) * 0.63f;
-                const Vec2 p = f.At(std::cos(a) * hl * 0.98f, std::sin(a) * hw * 0.98f);
+                const Vec2 p = f.At(std::cos(a) * hl * 0.9f, std::sin(a) * hw * 0.9f);
                 s.Add(Visual::Shape::Cone, c.OnGround(p, 0.5f), {}, {0.5f, 1.4f, 0.5f}, kHedge);
             }
             continue;

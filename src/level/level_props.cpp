@@ -195,9 +195,42 @@ void TreeLines(DressingContext& c, SceneryDice& dice) {
     }
 }
 
+// Where the ground beside the road rises well above it the road runs in a cutting faced with rock
+// or a stone wall; where it falls away, along an embankment with a guard rail.
+void CuttingsAndEmbankments(DressingContext& c) {
+    const float edge = c.paved + kShoulderWidth, step = 6.0f;
+    for (float s = 10; s + step < c.route.length() - 10; s += step) {
+        const Vec2 centre = c.route.PointAt(s), right = RightOf(c.route.HeadingAt(s, 4));
+        const float road = c.ground(centre.x, centre.y);
+        for (float side : {1.0f, -1.0f}) {
+            const Vec2 beside = Offset(centre, right, side * (edge + 3.0f));
+            if (!c.Clear(beside, 0.5f, 2.0f)) continue;
+            const float rise = c.ground(beside.x, beside.y) - road;
+            const Vec2 a = Offset(centre, right, side * (edge + 1.2f));
+            const Vec2 next = c.route.PointAt(s + step), nextRight = RightOf(c.route.HeadingAt(s + step, 4));
+            const Vec2 b = Offset(next, nextRight, side * (edge + 1.2f));
+            if (!c.Clear(b, 0.5f, 0.5f)) continue;
+            Scenery& scenery = c.cells.At(c.OnGround(a));
+            if (rise > 1.2f) {
+                if (c.look.setting == Setting::Quarry || c.look.setting == Setting::Forest) {
+                    const Vec2 m = Offset(Offset(a, {b.x - a.x, b.y - a.y}, 0.5f), right, side * 1.4f);
+                    kit::Rock(scenery, c.OnGround(m, -0.4f),
+                              {2.6f, std::min(4.0f, rise + 1.0f), step * 0.75f},
+                              std::atan2(b.x - a.x, b.y - a.y) / kDegToRad, 0.95f);
+                } else {
+                    kit::StoneWall(scenery, c.OnGround(a), c.OnGround(b), std::min(2.5f, rise + 0.3f));
+                }
+            } else if (rise < -1.2f) {
+                kit::GuardRail(scenery, c.OnGround(a), c.OnGround(b));
+            }
+        }
+    }
+}
+
 }  // namespace
 
 void BuildRoadside(DressingContext& c) {
+    CuttingsAndEmbankments(c);
     const float edge = c.paved + kShoulderWidth;
     switch (c.look.setting) {
         case Setting::Farm:

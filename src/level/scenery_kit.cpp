@@ -289,6 +289,24 @@ void Gate(Scenery& s, Vec3 base, float yaw, float width) {
               kWhite);
 }
 
+void Flag(Scenery& s, Vec3 base, float yaw, Color colour) {
+    const Quat turn = Yaw(yaw);
+    s.Add(Shape::Cylinder, Up(base, 5.0f), {}, {0.14f, 10.0f, 0.14f}, kWhite);
+    s.Add(Shape::Box, base + turn * Vec3{0, 9.2f, 0.95f}, turn * Quat::Euler(0, 0, -4), {0.04f, 1.2f, 1.8f},
+          colour);
+}
+
+void StoneWall(Scenery& s, Vec3 a, Vec3 b, float height) {
+    const Vec3 d = b - a;
+    const float len = std::hypot(d.x, d.z);
+    if (len < 0.5f) return;
+    const float yaw = std::atan2(d.x, d.z) / kDegToRad;
+    const Vec3 mid = Vec3::Lerp(a, b, 0.5f);
+    s.Add(Shape::Box, Up(mid, height * 0.5f - 0.3f), Yaw(yaw), {0.7f, height, len},
+          Grain(0.55f, 0.53f, 0.5f, 1.0f));
+    s.Add(Shape::Box, Up(mid, height - 0.25f), Yaw(yaw), {0.8f, 0.16f, len + 0.1f}, kConcrete);
+}
+
 }  // namespace kit
 
 }  // namespace hg

@@ -56,6 +56,10 @@ void JerseyBarrier(Scenery& s, Vec3 centre, float yaw, bool red);
 void GuardRail(Scenery& s, Vec3 a, Vec3 b);
 void Kerb(Scenery& s, Vec3 centre, float yaw, float length);
 void Gate(Scenery& s, Vec3 base, float yaw, float width);
+// A tall pole with a flag flying towards `yaw`: seen from far off.
+void Flag(Scenery& s, Vec3 base, float yaw, Color colour);
+// A stone retaining wall from `a` to `b`, `height` tall.
+void StoneWall(Scenery& s, Vec3 a, Vec3 b, float height);
 
 }  // namespace kit
 

@@ -14,7 +14,7 @@ struct SettingLook {
     // Ground by height and slope: rich hollows, meadow tops, dry patches, earth and rock on the slopes,
     // and the worn ground of verges and yards.
     Color hollow, meadow, dry, earth, rock, worn;
-    Color skyTint, hazeTint, farHills;
+    Color skyTint, hazeTint, farHills, farLand;
     float farHillHeight = 40;
     // Scattered props per hectare of open ground, and the share of them that are trees.
     float propsPerHectare = 1.0f;

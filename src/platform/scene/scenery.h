@@ -25,6 +25,8 @@ class WorldLook : public Component {
     // The colour of the distance the far hills fade into, mixed over the sky's horizon.
     Color hazeTint{1, 1, 1, 0};
     Color farHills{0.32f, 0.45f, 0.3f, 1};
+    // The flat land between the level and the hills (the sea by the harbour).
+    Color farLand{0.35f, 0.48f, 0.32f, 1};
     // The far hills stand in a ring round this point, beyond this radius.
     Vec3 centre{};
     float radius = 300;

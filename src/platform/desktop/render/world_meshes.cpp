@@ -110,7 +110,7 @@ MeshData BuildBackdropMesh(const WorldLook& look) {
     MeshData m;
     constexpr int kSegments = 144;
     const Color hills = look.farHills;
-    const Color land{hills.r * 1.08f, hills.g * 1.08f, hills.b * 1.05f, 0};
+    const Color land = look.farLand;
     // Rings outward: the far land, then two ranges of hills, the farther one taller and hazier.
     struct Ring {
         float radius, height, haze;
