@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "level/birds.h"
 #include "level/level_road.h"
 #include "level/night_lamp.h"
 #include "platform/core/engine.h"
@@ -117,6 +118,9 @@ void DressLevel(Engine& engine, GameObject& root, const LevelData& level, const 
     BuildHazards(c);
     BuildRoadside(c);
     ScatterProps(c);
+    // Birds wheel over the pick-up yard.
+    const LevelPose& t = level.trailerStart;
+    AddFlock(engine, world, c.OnGround(t.position.x, t.position.z), 5);
 }
 
 }  // namespace hg

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "level/birds.h"
 #include "level/gait.h"
 #include "level/level_fixture.h"
 #include "level/level_road.h"
@@ -177,6 +178,23 @@ TEST(FarmWalkers, CowsSwingTheirLegsAndTractorWheelsRoll) {
     const Quat b = gait.legs[0].leg->transform().localRotation();
     EXPECT_GT(gait.travelled(), 1.0f);
     EXPECT_LT(std::fabs(a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w), 0.9999f) << "the leg swings";
+}
+
+TEST(Birds, WheelHighOverTheYardAndFlap) {
+    LevelScreen screen({1});
+    Birds* birds = screen.engine().FindObjectOfType<Birds>();
+    ASSERT_NE(birds, nullptr);
+    ASSERT_FALSE(birds->flock.empty());
+    GameObject& bird = *birds->flock[0].body;
+    screen.RunReal(0.5);
+    const Vec3 a = bird.transform().position();
+    const Quat wing = birds->flock[0].leftWing->transform().localRotation();
+    screen.RunReal(1.0);
+    const Vec3 b = bird.transform().position();
+    EXPECT_GT(Vec3::Distance(a, b), 3.0f) << "it flies";
+    EXPECT_GT(b.y - birds->transform().position().y, 20.0f) << "high up";
+    const Quat now = birds->flock[0].leftWing->transform().localRotation();
+    EXPECT_LT(std::fabs(wing.x * now.x + wing.y * now.y + wing.z * now.z + wing.w * now.w), 0.99999f);
 }
 
 }  // namespace
