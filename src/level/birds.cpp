@@ -45,7 +45,8 @@ Birds& AddFlock(Engine& engine, GameObject& parent, Vec3 centre, int count) {
         Birds::Bird b{body, {}, {}, 0.22f * static_cast<float>(i)};
         for (float side : {-1.0f, 1.0f}) {
             GameObject& wing = engine.CreateObject("Wing", &body);
-            wing.AddComponent<Visual>(Visual::Shape::Box, Vec3{0.7f, 0.03f, 0.3f}, kFeathers, Vec3{side * 0.38f, 0, 0});
+            wing.AddComponent<Visual>(Visual::Shape::Box, Vec3{0.7f, 0.03f, 0.3f}, kFeathers,
+                                      Vec3{side * 0.38f, 0, 0});
             (side < 0 ? b.leftWing : b.rightWing) = wing;
         }
         birds.flock.push_back(b);

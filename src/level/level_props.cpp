@@ -227,10 +227,27 @@ void CuttingsAndEmbankments(DressingContext& c) {
     }
 }
 
+// A yellow warning sign on the right, some way before each speed breaker.
+void WarningSigns(DressingContext& c) {
+    const float edge = c.paved + kShoulderWidth;
+    for (const LevelZone& z : c.level.speedBreakers) {
+        const float at = c.route.NearestTo({z.center.x, z.center.z}).along - 22.0f;
+        if (at < 5) continue;
+        const Vec2 heading = c.route.HeadingAt(at, 4), right = RightOf(heading);
+        const Vec2 p = Offset(c.route.PointAt(at), right, edge + 1.4f);
+        if (!c.Clear(p, 0.4f, 1.0f)) continue;
+        const Vec3 base = c.OnGround(p);
+        // It faces the oncoming rig.
+        kit::Sign(c.cells.At(base), base, std::atan2(-heading.x, -heading.y) / kDegToRad,
+                  {0.95f, 0.78f, 0.1f, 0.1f}, 2.2f);
+    }
+}
+
 }  // namespace
 
 void BuildRoadside(DressingContext& c) {
     CuttingsAndEmbankments(c);
+    WarningSigns(c);
     const float edge = c.paved + kShoulderWidth;
     switch (c.look.setting) {
         case Setting::Farm:
