@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/scene/scenery.h"
 
@@ -122,20 +123,37 @@ void LogPile(Scenery& s, Vec3 base, float yaw, float length) {
         }
 }
 
-void Fence(Scenery& s, Vec3 a, Vec3 b, float groundDropB) {
+namespace {
+
+// A straight run of posts from `a` to `b` about `spacing` apart, and its rail's turn and pitch.
+struct Run {
+    float length = 0, yaw = 0, pitch = 0;
+    std::vector<Vec3> posts;
+};
+
+Run RunBetween(Vec3 a, Vec3 b, float spacing) {
+    Run r;
     const Vec3 d = b - a;
-    const float len = std::hypot(d.x, d.z);
-    if (len < 0.5f) return;
-    const float yaw = std::atan2(d.x, d.z) / kDegToRad;
-    const int posts = std::max(1, static_cast<int>(len / 3.0f));
-    for (int i = 0; i <= posts; ++i) {
-        const Vec3 p = Vec3::Lerp(a, b, static_cast<float>(i) / static_cast<float>(posts));
-        s.Add(Shape::Box, Up(p, 0.6f), Yaw(yaw), {0.14f, 1.2f, 0.14f}, kWood);
-    }
-    const float pitch = std::atan2(groundDropB + (a.y - b.y), len) / kDegToRad;
+    r.length = std::hypot(d.x, d.z);
+    if (r.length < 0.5f) return r;
+    r.yaw = std::atan2(d.x, d.z) / kDegToRad;
+    r.pitch = std::atan2(a.y - b.y, r.length) / kDegToRad;
+    const int count = std::max(1, static_cast<int>(r.length / spacing));
+    for (int i = 0; i <= count; ++i)
+        r.posts.push_back(Vec3::Lerp(a, b, static_cast<float>(i) / static_cast<float>(count)));
+    return r;
+}
+
+}  // namespace
+
+void Fence(Scenery& s, Vec3 a, Vec3 b) {
+    const Run run = RunBetween(a, b, 3.0f);
+    for (Vec3 p : run.posts) s.Add(Shape::Box, Up(p, 0.6f), Yaw(run.yaw), {0.14f, 1.2f, 0.14f}, kWood);
+    if (run.posts.empty()) return;
     const Vec3 mid = Vec3::Lerp(a, b, 0.5f);
     for (float h : {0.55f, 1.0f})
-        s.Add(Shape::Box, Up(mid, h), Yaw(yaw) * Quat::Euler(pitch, 0, 0), {0.06f, 0.12f, len}, kWood);
+        s.Add(Shape::Box, Up(mid, h), Yaw(run.yaw) * Quat::Euler(run.pitch, 0, 0), {0.06f, 0.12f, run.length},
+              kWood);
 }
 
 void Barn(Scenery& s, Vec3 base, float yaw, Vec3 size, float shade) {
@@ -252,21 +270,18 @@ void JerseyBarrier(Scenery& s, Vec3 centre, float yaw, bool red) {
 }
 
 void GuardRail(Scenery& s, Vec3 a, Vec3 b) {
-    const Vec3 d = b - a;
-    const float len = std::hypot(d.x, d.z);
-    if (len < 0.5f) return;
-    const float yaw = std::atan2(d.x, d.z) / kDegToRad;
-    const int posts = std::max(1, static_cast<int>(len / 2.5f));
-    for (int i = 0; i <= posts; ++i) {
-        const Vec3 p = Vec3::Lerp(a, b, static_cast<float>(i) / static_cast<float>(posts));
-        s.Add(Shape::Box, Up(p, 0.4f), Yaw(yaw), {0.12f, 0.8f, 0.12f}, kSteel);
+    const Run run = RunBetween(a, b, 2.5f);
+    for (size_t i = 0; i < run.posts.size(); ++i) {
+        const Vec3 p = run.posts[i];
+        s.Add(Shape::Box, Up(p, 0.4f), Yaw(run.yaw), {0.12f, 0.8f, 0.12f}, kSteel);
         // Red and white boards every other post tell the bend from afar.
         if (i % 2 == 0)
-            s.Add(Shape::Box, Up(p, 1.0f), Yaw(yaw + 90), {0.6f, 0.5f, 0.04f}, i % 4 == 0 ? kRed : kWhite);
+            s.Add(Shape::Box, Up(p, 1.0f), Yaw(run.yaw + 90), {0.6f, 0.5f, 0.04f},
+                  i % 4 == 0 ? kRed : kWhite);
     }
-    const float pitch = std::atan2(a.y - b.y, len) / kDegToRad;
-    s.Add(Shape::Box, Up(Vec3::Lerp(a, b, 0.5f), 0.65f), Yaw(yaw) * Quat::Euler(pitch, 0, 0),
-          {0.08f, 0.32f, len}, kSteel);
+    if (run.posts.empty()) return;
+    s.Add(Shape::Box, Up(Vec3::Lerp(a, b, 0.5f), 0.65f), Yaw(run.yaw) * Quat::Euler(run.pitch, 0, 0),
+          {0.08f, 0.32f, run.length}, kSteel);
 }
 
 void Kerb(Scenery& s, Vec3 centre, float yaw, float length) {

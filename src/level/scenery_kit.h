@@ -34,7 +34,7 @@ void GravelHeap(Scenery& s, Vec3 base, float size, float shade);
 void HayBale(Scenery& s, Vec3 base, float yaw);
 void LogPile(Scenery& s, Vec3 base, float yaw, float length);
 // A post-and-rail fence from `a` to `b` (on the ground).
-void Fence(Scenery& s, Vec3 a, Vec3 b, float groundDropB = 0);
+void Fence(Scenery& s, Vec3 a, Vec3 b);
 void Barn(Scenery& s, Vec3 base, float yaw, Vec3 size, float shade);
 void Silo(Scenery& s, Vec3 base, float radius, float height);
 void Shed(Scenery& s, Vec3 base, float yaw, Vec3 size, float shade);

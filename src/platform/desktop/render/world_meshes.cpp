@@ -159,18 +159,4 @@ std::vector<uint8_t> BuildDetailPattern(int size) {
     return out;
 }
 
-void MeshBounds(const MeshData& mesh, Vec3& centre, float& radius) {
-    if (mesh.vertices.empty()) {
-        centre = {}, radius = 0;
-        return;
-    }
-    Vec3 lo = mesh.vertices[0].position, hi = lo;
-    for (const MeshVertex& v : mesh.vertices) {
-        lo = {std::min(lo.x, v.position.x), std::min(lo.y, v.position.y), std::min(lo.z, v.position.z)};
-        hi = {std::max(hi.x, v.position.x), std::max(hi.y, v.position.y), std::max(hi.z, v.position.z)};
-    }
-    centre = (lo + hi) * 0.5f;
-    radius = Vec3::Magnitude(hi - lo) * 0.5f;
-}
-
 }  // namespace hg::desktop

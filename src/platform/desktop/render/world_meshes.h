@@ -21,7 +21,4 @@ MeshData BuildBackdropMesh(const WorldLook& look);
 // A square grey-level noise pattern that tiles seamlessly, `size` pixels a side (a power of two).
 std::vector<uint8_t> BuildDetailPattern(int size);
 
-// The sphere round all of a mesh's vertices.
-void MeshBounds(const MeshData& mesh, Vec3& centre, float& radius);
-
 }  // namespace hg::desktop
