@@ -74,7 +74,8 @@ void Lamp(DressingContext& c, Vec2 at, Vec2 facing) {
     lamp.AddComponent<NightLamp>();
 }
 
-struct Frame2 {
+// A place's own axes on the ground: `At(a, r)` is `a` metres along and `r` to the right.
+struct LocalFrame {
     Vec2 origin, along, right;
     Vec2 At(float a, float r) const { return Add(Add(origin, along, a), right, r); }
 };
@@ -90,7 +91,7 @@ void BuildPickUpYard(DressingContext& c) {
     // `r` points away from the road.
     const Vec2 onRoute = c.route.PointAt(near.along);
     if ((p.x - onRoute.x) * r.x + (p.y - onRoute.y) * r.y < 0) r = {-r.x, -r.y};
-    const Frame2 f{p, h, r};
+    const LocalFrame f{p, h, r};
     const float yaw = t.yawDeg, fence = 6.5f;
     c.keepouts.push_back({p, 26.0f});
     Scenery& s = c.cells.At(c.OnGround(p));
@@ -152,7 +153,7 @@ void BuildParkingBay(DressingContext& c) {
         entry = (prev.x - centre.x) * h.x + (prev.y - centre.y) * h.y >= 0 ? 1.0f : -1.0f;
     }
     const float hw = z.size.x * 0.5f, hl = z.size.z * 0.5f;
-    const Frame2 f{centre, h, r};
+    const LocalFrame f{centre, h, r};
     c.keepouts.push_back({centre, std::max(hw, hl) + 8});
     GroundStrips& marks = Marks(c, "ParkingBay");
     Paint(c, marks, f.At(-hl - 1.5f, 0), f.At(hl + 1.5f, 0), z.size.x + 3, kConcretePad, 0.07f);
@@ -190,7 +191,7 @@ void BuildHazards(DressingContext& c) {
     for (const LevelZone& z : c.level.gameOverZones) {
         const Vec2 centre{z.center.x, z.center.z};
         const Vec2 h = HeadingOf(z.yawDeg), r = RightOf(h);
-        const Frame2 f{centre, h, r};
+        const LocalFrame f{centre, h, r};
         const float hw = z.size.x * 0.5f, hl = z.size.z * 0.5f;
         c.keepouts.push_back({centre, std::max(hw, hl) + 2});
         Scenery& s = c.cells.At(c.OnGround(centre));

@@ -21,10 +21,80 @@ void AddQuad(MeshData& m, const std::array<Vec3, 4>& p, Vec3 n, Color tint) {
     m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 
+// Scenery stands in hundreds, so its round shapes have fewer sides than the single Visual shapes.
+constexpr int kSides = 9;
+constexpr Color kNoTint{0, 0, 0, 0};
+
+Vec3 Around(int i, float radius, float y) {
+    const float a = kTwoPi * static_cast<float>(i) / kSides;
+    return {std::cos(a) * radius, y, std::sin(a) * radius};
+}
+
+void AddFan(MeshData& m, Vec3 centre, float y, bool up) {
+    const uint32_t mid = static_cast<uint32_t>(m.vertices.size());
+    const Vec3 n = up ? Vec3::Up() : -Vec3::Up();
+    m.vertices.push_back({centre, n, kNoTint});
+    for (int i = 0; i <= kSides; ++i) m.vertices.push_back({Around(i, 0.5f, y), n, kNoTint});
+    for (uint32_t i = 0; i < static_cast<uint32_t>(kSides); ++i)
+        m.indices.insert(m.indices.end(), {mid, mid + 1 + i, mid + 2 + i});
+}
+
+// Sides from radius `r0` at y = -0.5 to `r1` at +0.5, with caps where the radius is not 0.
+MeshData LowFrustum(float r0, float r1) {
+    MeshData m;
+    const float slope = (r0 - r1);
+    for (int i = 0; i <= kSides; ++i) {
+        const Vec3 out = Vec3::Normalize(Around(i, 1, 0) + Vec3{0, slope, 0});
+        m.vertices.push_back({Around(i, r0, -0.5f), out, kNoTint});
+        m.vertices.push_back({Around(i, r1, 0.5f), out, kNoTint});
+    }
+    for (uint32_t i = 0; i < static_cast<uint32_t>(kSides); ++i) {
+        const uint32_t a = i * 2, b = a + 1, c = a + 2, d = a + 3;
+        m.indices.insert(m.indices.end(), {a, c, d, a, d, b});
+    }
+    if (r0 > 0) AddFan(m, {0, -0.5f, 0}, -0.5f, false);
+    if (r1 > 0) AddFan(m, {0, 0.5f, 0}, 0.5f, true);
+    return m;
+}
+
+MeshData LowSphere() {
+    MeshData m;
+    constexpr int kRings = 5;
+    for (int r = 0; r <= kRings; ++r) {
+        const float phi = 3.14159265f * static_cast<float>(r) / kRings;
+        for (int i = 0; i <= kSides; ++i) {
+            const Vec3 ring = Around(i, std::sin(phi), 0);
+            const Vec3 n{ring.x, std::cos(phi), ring.z};
+            m.vertices.push_back({n * 0.5f, n, kNoTint});
+        }
+    }
+    const uint32_t row = kSides + 1;
+    for (uint32_t r = 0; r < static_cast<uint32_t>(kRings); ++r)
+        for (uint32_t i = 0; i < static_cast<uint32_t>(kSides); ++i) {
+            const uint32_t a = r * row + i, b = a + 1, c = a + row, d = c + 1;
+            m.indices.insert(m.indices.end(), {a, c, d, a, d, b});
+        }
+    return m;
+}
+
+// A low cylinder turned onto its side, its axle along X, like the Visual wheel.
+MeshData LowWheel() {
+    MeshData m = LowFrustum(0.5f, 0.5f);
+    for (MeshVertex& v : m.vertices) {
+        v.position = {v.position.y, -v.position.x, v.position.z};
+        v.normal = {v.normal.y, -v.normal.x, v.normal.z};
+    }
+    return m;
+}
+
 const MeshData& UnitShape(Visual::Shape shape) {
     static const std::array<MeshData, 7> shapes = [] {
         std::array<MeshData, 7> s;
         for (int i = 0; i < 7; ++i) s[static_cast<size_t>(i)] = BuildShape(static_cast<Visual::Shape>(i));
+        s[static_cast<size_t>(Visual::Shape::Sphere)] = LowSphere();
+        s[static_cast<size_t>(Visual::Shape::Cylinder)] = LowFrustum(0.5f, 0.5f);
+        s[static_cast<size_t>(Visual::Shape::Cone)] = LowFrustum(0.5f, 0.0f);
+        s[static_cast<size_t>(Visual::Shape::Wheel)] = LowWheel();
         return s;
     }();
     return shapes[std::clamp(static_cast<size_t>(shape), size_t{0}, shapes.size() - 1)];
