@@ -12,7 +12,7 @@ namespace hg {
 namespace {
 
 // Puffs leave each rear wheel this often at speed, and the stack this often at full throttle.
-constexpr float kDustEvery = 0.06f;
+constexpr float kDustEvery = 0.1f;
 constexpr float kSmokeEvery = 0.09f;
 constexpr float kDustSpeed = 1.5f;  // m/s
 const Vec3 kRearWheels[] = {{-1.05f, -0.7f, -2.6f}, {1.05f, -0.7f, -2.6f}};
@@ -55,8 +55,8 @@ void RigEffects::Update() {
                 p.velocity =
                     velocity * -0.15f + Vec3{Random() - 0.5f, 0.6f + Random() * 0.6f, Random() - 0.5f};
                 p.size = 0.7f + Random() * 0.4f;
-                p.growth = 1.6f;
-                p.life = 1.4f + Random() * 0.6f;
+                p.growth = 1.4f;
+                p.life = 1.1f + Random() * 0.4f;
                 p.color = dust;
                 puffs_->Emit(p);
             }

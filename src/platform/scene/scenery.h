@@ -105,7 +105,8 @@ class Puffs : public Component {
     // Moves, grows and ages every puff by `dt` seconds and forgets the faded ones.
     void Step(float dt);
     const std::vector<Puff>& puffs() const { return puffs_; }
-    size_t maxPuffs = 160;
+    // Soft puffs cost the software renderer a lot of blending: a few dozen are plenty.
+    size_t maxPuffs = 64;
 
   private:
     std::vector<Puff> puffs_;
