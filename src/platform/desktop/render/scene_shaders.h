@@ -51,13 +51,12 @@ uniform sampler2D uDetail;
 out vec4 fragColor;
 
 #ifdef DETAIL
-// The world's own colour with a grain of noise at two scales laid over it, as strong as the tint's alpha:
-// grass, gravel and asphalt are never one flat colour. Walls take the pattern sideways.
+// The world's own colour with a grain of noise laid over it, as strong as the tint's alpha: grass,
+// gravel and asphalt are never one flat colour (the broad patches are in the colours themselves).
+// Walls take the pattern smeared along their height. One fetch: the software renderer pays for each.
 vec3 Detailed(vec3 tint, float grain) {
-    vec3 n = abs(normalize(vNormal));
-    vec2 p = n.y > 0.6 ? vWorld.xz : (n.x > n.z ? vWorld.zy : vWorld.xy);
-    float fine = texture(uDetail, p * 0.23).r, broad = texture(uDetail, p * 0.031).r;
-    return tint * mix(1.0, 0.6 + 0.42 * fine + 0.38 * broad, grain);
+    float fine = texture(uDetail, (vWorld.xz + vec2(vWorld.y * 0.6)) * 0.23).r;
+    return tint * mix(1.0, 0.62 + 0.76 * fine, grain);
 }
 #endif
 
