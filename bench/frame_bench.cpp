@@ -1,4 +1,4 @@
-// Whole frames of the desktop game at 1280 x 720 on the software renderer: the menu and level 1, at
+// Whole frames of the desktop game at 1280 x 720 on the software renderer: the menu, level 1 and 16, at
 // the lowest and the highest quality level, split into game logic, physics and drawing.
 //   frame_bench [--save-pictures DIR] [benchmark flags]
 // saves the last drawn frame of each case into DIR for a look at what was measured.
@@ -77,9 +77,9 @@ class FrameRig {
             front_.AfterFrame();
         }
     }
-    void Level1() {
+    void Level(int n) {
         Frames(90);
-        RunState::LevelToPlay = 1;
+        RunState::LevelToPlay = n;
         game_.engine().LoadScene("PlayScene");
         Frames(60);
     }
@@ -122,7 +122,8 @@ double Percentile(std::vector<double> v, double q) {
     return v[i];
 }
 
-void Measure(benchmark::State& state, bool level) {
+// `level` 0 measures the menu.
+void Measure(benchmark::State& state, int level) {
     const int quality = static_cast<int>(state.range(0));
     FrameRig rig(quality);
     if (!rig.opened()) {
@@ -130,7 +131,7 @@ void Measure(benchmark::State& state, bool level) {
         return;
     }
     if (level) {
-        rig.Level1();
+        rig.Level(level);
         // Drive on with a little steering so that the view and the physics keep changing.
         VehicleInput::Set(0.8f, 0.15f, 0);
     } else {
@@ -152,18 +153,24 @@ void Measure(benchmark::State& state, bool level) {
     state.counters["logic_ms"] = logic / n;
     state.counters["physics_ms"] = physics / n;
     state.counters["draw_ms"] = draw / n;
-    rig.SavePicture(std::string(level ? "level1" : "menu") + "_q" + std::to_string(quality));
+    rig.SavePicture((level ? "level" + std::to_string(level) : std::string("menu")) + "_q" +
+                    std::to_string(quality));
 }
 
 void BM_MenuFrame(benchmark::State& state) {
-    Measure(state, false);
+    Measure(state, 0);
 }
 void BM_Level1Frame(benchmark::State& state) {
-    Measure(state, true);
+    Measure(state, 1);
+}
+// The largest level, with the most scenery.
+void BM_Level16Frame(benchmark::State& state) {
+    Measure(state, 16);
 }
 
 BENCHMARK(BM_MenuFrame)->Arg(0)->Arg(4)->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Level1Frame)->Arg(0)->Arg(2)->Arg(4)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Level16Frame)->Arg(0)->Arg(4)->Iterations(300)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -6,12 +6,16 @@
 #include <string>
 
 #include "level/cargo_watch.h"
+#include "level/gait.h"
+#include "level/level_dressing.h"
 #include "level/on_fall.h"
 #include "level/way_points.h"
 #include "level/world_edge.h"
+#include "level/world_settings.h"
 #include "platform/core/engine.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rig_builder.h"
+#include "platform/scene/scenery.h"
 #include "platform/scene/ui.h"
 #include "platform/scene/visual.h"
 
@@ -20,19 +24,23 @@ namespace hg {
 namespace {
 
 struct Palette {
-    static constexpr Color kParking{0.2f, 0.9f, 0.35f, 0.35f};
-    static constexpr Color kDanger{0.9f, 0.2f, 0.15f, 0.35f};
-    static constexpr Color kPond{0.15f, 0.35f, 0.7f, 0.8f};
     static constexpr Color kBreaker{0.95f, 0.8f, 0.1f, 1};
+    static constexpr Color kStripe{0.08f, 0.08f, 0.08f, 1};
     static constexpr Color kTrunk{0.42f, 0.28f, 0.16f, 1};
     static constexpr Color kLeaves{0.18f, 0.45f, 0.2f, 1};
     static constexpr Color kRock{0.5f, 0.5f, 0.52f, 1};
     static constexpr Color kCrate{0.7f, 0.5f, 0.25f, 1};
     static constexpr Color kCone{1, 0.45f, 0.1f, 1};
     static constexpr Color kHouse{0.85f, 0.8f, 0.7f, 1};
-    static constexpr Color kRoute{1, 0.85f, 0.2f, 0.8f};
+    static constexpr Color kRoof{0.45f, 0.2f, 0.15f, 1};
+    static constexpr Color kDoor{0.3f, 0.22f, 0.16f, 1};
+    static constexpr Color kWindow{0.25f, 0.32f, 0.4f, 1};
+    static constexpr Color kBroadleaf{0.24f, 0.44f, 0.17f, 1};
+    // The route guide: a faint glow along the road's centre.
+    static constexpr Color kRoute{1, 0.85f, 0.35f, 0.22f};
     static constexpr Color kCow{0.95f, 0.93f, 0.88f, 1};
     static constexpr Color kPatch{0.15f, 0.13f, 0.12f, 1};
+    static constexpr Color kMuzzle{0.85f, 0.65f, 0.6f, 1};
     static constexpr Color kTractor{0.2f, 0.55f, 0.22f, 1};
     static constexpr Color kTyre{0.08f, 0.08f, 0.08f, 1};
 };
@@ -53,13 +61,14 @@ class LevelBuilder {
 
     LevelObjects Build() {
         BuildGround();
+        DressLevel(engine_, root_, data_, [this](float x, float z) { return OnGround(x, z, 0).y; });
         LevelObjects out;
         out.level = root_;
         out.playerStart = Marker("PlayerStartingPos", data_.truckStart);
         out.trailerStart = Marker("TrailerStartingPos", data_.trailerStart);
-        Zone("FinalStop", data_.parking, Palette::kParking);
-        for (const LevelZone& z : data_.gameOverZones)
-            Zone("GameOver", z, IsPond(z) ? Palette::kPond : Palette::kDanger);
+        // The parking bay and the hazards are drawn by the dressing: painted lines, water, walls, rails.
+        Zone("FinalStop", data_.parking);
+        for (const LevelZone& z : data_.gameOverZones) Zone("GameOver", z);
         for (const LevelZone& z : data_.speedBreakers) SpeedBreaker(z);
         Route();
         BuildWorldEdge(engine_, root_, data_.terrain,
@@ -79,6 +88,8 @@ class LevelBuilder {
         const TerrainSpec& spec = data_.terrain;
         const int res = std::clamp(spec.resolution, 2, 1025);
         const std::vector<float> heights = BuildTerrainHeights(spec, data_.route);
+        const std::vector<float> wear = GroundWear(data_, res);
+        const SettingLook& look = LookOfSetting(data_.setting);
         tiles_ = GroundTilesPerSide(std::max(spec.sizeX, spec.sizeZ), res);
         const int cells = (res - 1) / tiles_, tileRes = cells + 1;
         tileX_ = spec.sizeX / static_cast<float>(tiles_);
@@ -86,15 +97,22 @@ class LevelBuilder {
         for (int tz = 0; tz < tiles_; ++tz) {
             for (int tx = 0; tx < tiles_; ++tx) {
                 std::vector<float> tile(static_cast<size_t>(tileRes) * static_cast<size_t>(tileRes));
+                std::vector<float> tileWear(tile.size());
                 for (int z = 0; z < tileRes; ++z)
-                    for (int x = 0; x < tileRes; ++x)
-                        tile[static_cast<size_t>(z * tileRes + x)] =
-                            heights[static_cast<size_t>((tz * cells + z) * res + tx * cells + x)];
+                    for (int x = 0; x < tileRes; ++x) {
+                        const size_t from = static_cast<size_t>((tz * cells + z) * res + tx * cells + x);
+                        tile[static_cast<size_t>(z * tileRes + x)] = heights[from];
+                        tileWear[static_cast<size_t>(z * tileRes + x)] = wear[from];
+                    }
                 const Vec3 corner{-spec.sizeX * 0.5f + tileX_ * static_cast<float>(tx), 0,
                                   -spec.sizeZ * 0.5f + tileZ_ * static_cast<float>(tz)};
                 GameObject& ground = CreateHeightfield(engine_, "Terrain", corner, {tileX_, 0, tileZ_},
                                                        tileRes, std::move(tile), &root_);
                 grounds_.push_back(ground.GetComponent<Terrain>());
+                GroundLook& g = ground.AddComponent<GroundLook>();
+                g.hollow = look.hollow, g.meadow = look.meadow, g.dry = look.dry;
+                g.earth = look.earth, g.rock = look.rock, g.worn = look.worn;
+                g.wear = std::move(tileWear);
             }
         }
     }
@@ -123,26 +141,23 @@ class LevelBuilder {
     }
 
     // A zone's centre stands `center.y` above the ground there.
-    GameObject& Zone(const char* nameAndTag, const LevelZone& z, Color look) {
-        GameObject& o =
-            CreateZone(engine_, nameAndTag, nameAndTag, OnGround(z.center), z.size, z.yawDeg, &root_);
-        Visual& v = o.AddComponent<Visual>(Visual::Shape::Box, z.size, look);
-        v.translucent = true;
-        v.emissive = true;
-        return o;
+    GameObject& Zone(const char* nameAndTag, const LevelZone& z) {
+        return CreateZone(engine_, nameAndTag, nameAndTag, OnGround(z.center), z.size, z.yawDeg, &root_);
     }
 
-    // A pond lies low and flat; the other game-over zones mark the yard's edge.
-    static bool IsPond(const LevelZone& z) { return z.center.y < 1.0f; }
-
     void SpeedBreaker(const LevelZone& z) {
-        GameObject& o = Zone("SpeedBraker", z, Palette::kBreaker);
-        // The drawn hump is low; the trigger above it reaches the truck's body.
+        GameObject& o = Zone("SpeedBraker", z);
+        // The drawn hump is low, yellow with black stripes; the trigger above it reaches the truck's body.
         GameObject& hump = engine_.CreateObject("Hump", &o);
         hump.transform().SetLocalPosition({0, -z.size.y * 0.5f, 0});
         hump.AddComponent<Visual>(Visual::Shape::Box, Vec3{z.size.x, 0.15f, z.size.z * 0.5f},
                                   Palette::kBreaker);
-        o.GetComponent<Visual>()->color.a = 0.15f;
+        for (float x = -z.size.x * 0.5f + 1.0f; x < z.size.x * 0.5f - 0.5f; x += 2.0f) {
+            GameObject& stripe = engine_.CreateObject("Stripe", &hump);
+            stripe.transform().SetLocalPosition({x, 0.01f, 0});
+            stripe.AddComponent<Visual>(Visual::Shape::Box, Vec3{0.9f, 0.15f, z.size.z * 0.52f},
+                                        Palette::kStripe);
+        }
     }
 
     void Route() {
@@ -162,7 +177,7 @@ class LevelBuilder {
         line.SetPositionCount(points.size());
         line.SetPositions(points);
         line.color = Palette::kRoute;
-        line.width = 0.4f;
+        line.width = 0.35f;
     }
 
     void Prop(const LevelProp& p, const ObjRef& trailerStart) {
@@ -198,19 +213,50 @@ class LevelBuilder {
     void DressProp(GameObject& o, const LevelProp& p) {
         const Vec3 s = p.size;
         if (p.kind == "tree") {
-            o.AddComponent<Visual>(Visual::Shape::Cylinder, Vec3{s.x * 0.35f, s.y * 0.45f, s.z * 0.35f},
+            o.AddComponent<Visual>(Visual::Shape::Cylinder, Vec3{s.x * 0.3f, s.y * 0.45f, s.z * 0.3f},
                                    Palette::kTrunk, Vec3{0, -s.y * 0.275f, 0});
+            // Conifers in the forest and the quarry, round crowns on the farm and by the harbour.
+            const bool conifer = data_.setting == "forest" || data_.setting == "quarry";
             GameObject& crown = engine_.CreateObject("Crown", &o);
-            crown.AddComponent<Visual>(Visual::Shape::Cone, Vec3{s.x * 2.6f, s.y * 0.7f, s.z * 2.6f},
-                                       Palette::kLeaves, Vec3{0, s.y * 0.15f, 0});
+            if (conifer) {
+                crown.AddComponent<Visual>(Visual::Shape::Cone, Vec3{s.x * 2.6f, s.y * 0.6f, s.z * 2.6f},
+                                           Palette::kLeaves, Vec3{0, s.y * 0.05f, 0});
+                crown.AddComponent<Visual>(Visual::Shape::Cone, Vec3{s.x * 1.9f, s.y * 0.5f, s.z * 1.9f},
+                                           Palette::kLeaves, Vec3{0, s.y * 0.3f, 0});
+            } else {
+                crown.AddComponent<Visual>(Visual::Shape::Sphere, Vec3{s.x * 3.2f, s.y * 0.6f, s.z * 3.2f},
+                                           Palette::kBroadleaf, Vec3{0, s.y * 0.15f, 0});
+            }
         } else if (p.kind == "rock") {
             o.AddComponent<Visual>(Visual::Shape::Sphere, s, Palette::kRock);
         } else if (p.kind == "cone") {
             o.AddComponent<Visual>(Visual::Shape::Cone, s, Palette::kCone);
         } else if (p.kind == "house") {
-            o.AddComponent<Visual>(Visual::Shape::Box, s, Palette::kHouse);
+            DressHouse(o, s);
         } else {
             o.AddComponent<Visual>(Visual::Shape::Box, s, Palette::kCrate);
+        }
+    }
+
+    // A farmhouse: white walls under a pitched roof, a door and windows on its long sides.
+    void DressHouse(GameObject& o, Vec3 s) {
+        o.AddComponent<Visual>(Visual::Shape::Box, s, Palette::kHouse);
+        GameObject& roof = engine_.CreateObject("Roof", &o);
+        const float pitch = s.z * 0.3f;
+        for (float side : {-1.0f, 1.0f}) {
+            GameObject& half = engine_.CreateObject("RoofSide", &roof);
+            half.transform().SetLocalPosition({0, s.y * 0.5f + pitch * 0.5f, side * s.z * 0.26f});
+            half.transform().SetLocalRotation(Yaw(side > 0 ? 180.0f : 0.0f));
+            half.AddComponent<Visual>(Visual::Shape::Ramp, Vec3{s.x * 1.06f, pitch, s.z * 0.56f},
+                                      Palette::kRoof);
+        }
+        for (float side : {-1.0f, 1.0f}) {
+            o.AddComponent<Visual>(Visual::Shape::Box, Vec3{s.x * 0.14f, s.y * 0.5f, 0.06f}, Palette::kDoor,
+                                   Vec3{0, -s.y * 0.25f, side * (s.z * 0.5f + 0.02f)});
+            for (float x : {-0.32f, 0.32f})
+                o.AddComponent<Visual>(Visual::Shape::Box, Vec3{s.x * 0.14f, s.y * 0.2f, 0.06f},
+                                       Palette::kWindow,
+                                       Vec3{x * s.x, s.y * 0.1f, side * (s.z * 0.5f + 0.02f)});
         }
     }
 
@@ -237,9 +283,29 @@ class LevelBuilder {
         GameObject& cow = engine_.CreateObject("Cow", &root_);
         cow.transform().SetPosition(start);
         cow.AddComponent<Visual>(Visual::Shape::Box, Vec3{0.9f, 0.9f, 1.8f}, Palette::kCow, Vec3{0, 1.0f, 0});
+        cow.AddComponent<Visual>(Visual::Shape::Box, Vec3{0.92f, 0.5f, 0.6f}, Palette::kPatch,
+                                 Vec3{0, 1.15f, 0.3f});
+        cow.AddComponent<Visual>(Visual::Shape::Box, Vec3{0.92f, 0.4f, 0.4f}, Palette::kPatch,
+                                 Vec3{0, 0.95f, -0.5f});
         GameObject& head = engine_.CreateObject("Head", &cow);
+        head.transform().SetLocalPosition({0, 1.25f, 0.9f});
         head.AddComponent<Visual>(Visual::Shape::Box, Vec3{0.5f, 0.5f, 0.6f}, Palette::kPatch,
-                                  Vec3{0, 1.35f, 1.1f});
+                                  Vec3{0, 0.1f, 0.2f});
+        head.AddComponent<Visual>(Visual::Shape::Box, Vec3{0.4f, 0.25f, 0.2f}, Palette::kMuzzle,
+                                  Vec3{0, -0.02f, 0.55f});
+        Gait& gait = cow.AddComponent<Gait>();
+        gait.head = head;
+        int i = 0;
+        for (Vec3 hip : {Vec3{-0.3f, 0.75f, 0.65f}, Vec3{0.3f, 0.75f, 0.65f}, Vec3{-0.3f, 0.75f, -0.65f},
+                         Vec3{0.3f, 0.75f, -0.65f}}) {
+            GameObject& leg = engine_.CreateObject("Leg", &cow);
+            leg.transform().SetLocalPosition(hip);
+            leg.AddComponent<Visual>(Visual::Shape::Box, Vec3{0.18f, 0.75f, 0.18f}, Palette::kCow,
+                                     Vec3{0, -0.375f, 0});
+            // Diagonal pairs step together.
+            gait.legs.push_back({leg, (i == 0 || i == 3) ? 0.0f : 3.14159f});
+            ++i;
+        }
         WayPoints& walk = cow.AddComponent<WayPoints>();
         walk.wayPointList = loop;
         walk.speed = kCowSpeed;
@@ -254,10 +320,12 @@ class LevelBuilder {
         GameObject& cab = engine_.CreateObject("Cab", &tractor);
         cab.AddComponent<Visual>(Visual::Shape::Box, Vec3{1.3f, 1.2f, 1.2f}, Palette::kTractor,
                                  Vec3{0, 2.2f, -0.6f});
+        Gait& gait = tractor.AddComponent<Gait>();
         for (float side : {-0.95f, 0.95f}) {
             GameObject& wheel = engine_.CreateObject("RearWheel", &tractor);
             wheel.transform().SetLocalPosition({side, 0.75f, -0.9f});
             wheel.AddComponent<Visual>(Visual::Shape::Wheel, Vec3{0.45f, 1.5f, 1.5f}, Palette::kTyre);
+            gait.wheels.push_back({wheel, 0.75f});
         }
         GameObject& axle = engine_.CreateObject("FrontAxle", &tractor);
         axle.transform().SetLocalPosition({0, 0.45f, 1.1f});
@@ -265,6 +333,7 @@ class LevelBuilder {
             GameObject& wheel = engine_.CreateObject("FrontWheel", &axle);
             wheel.transform().SetLocalPosition({side, 0, 0});
             wheel.AddComponent<Visual>(Visual::Shape::Wheel, Vec3{0.3f, 0.9f, 0.9f}, Palette::kTyre);
+            gait.wheels.push_back({wheel, 0.45f});
         }
         WayPointsTarget& walk = tractor.AddComponent<WayPointsTarget>();
         walk.wayPointList = loop;

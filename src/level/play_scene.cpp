@@ -6,12 +6,15 @@
 #include <vector>
 
 #include "level/chase_camera.h"
+#include "level/level_road.h"
 #include "level/level_world.h"
 #include "level/play_scene_guides.h"
 #include "level/play_scene_ui.h"
 #include "level/play_scene_vehicles.h"
 #include "level/play_ui.h"
+#include "level/rig_effects.h"
 #include "level/terrain_switch.h"
+#include "level/world_settings.h"
 #include "platform/core/engine.h"
 #include "platform/data/level_data.h"
 #include "platform/scene/audio.h"
@@ -120,6 +123,17 @@ std::vector<Vec2> ChosenRoute(const std::vector<LevelData>& levels) {
     return level ? level->route : std::vector<Vec2>{};
 }
 
+// Dust behind the wheels in the colour of the level's ground, smoke from the stack.
+void AddRigEffects(GameObject& truck, const LevelData* level) {
+    RigEffects& fx = truck.AddComponent<RigEffects>();
+    if (!level) return;
+    fx.gravelRoad = level->road == "gravel";
+    fx.roadHalfWidth = PavedHalfWidth(level->terrain) + kShoulderWidth;
+    fx.route = level->route;
+    const Color worn = LookOfSetting(level->setting).worn;
+    fx.dust = {worn.r * 1.1f, worn.g * 1.1f, worn.b * 1.1f, 0.45f};
+}
+
 }  // namespace
 
 void BuildPlayScene(Engine& engine) {
@@ -129,6 +143,7 @@ void BuildPlayScene(Engine& engine) {
     World world = BuildLevels(engine, ui, levels);
     BuildTrailers(engine, ui, world.trailerStarts);
     GameObject& truck = BuildTruck(engine, ui, world.playerStarts);
+    AddRigEffects(truck, Chosen(levels));
     const ObjRef* start = Chosen(world.playerStarts);
     BuildDriverGuides(engine, truck, ui.Trailers, start ? *start : ObjRef{});
     const int* tiles = Chosen(world.groundTiles);

@@ -212,13 +212,28 @@ void CheckPlacement(LevelReader& r, const toml::table& root, const LevelData& d)
         check(Vec3{d.route[i].x, 0, d.route[i].y}, "route[" + std::to_string(i) + "]");
 }
 
+// An optional text that must be one of `choices`.
+template <size_t N>
+std::string ReadChoice(LevelReader& r, const toml::table& root, std::string_view key,
+                       const char* const (&choices)[N], const std::string& fallback) {
+    std::string v = r.Text(root, key, key, fallback);
+    for (const char* c : choices)
+        if (v == c) return v;
+    std::string list;
+    for (size_t i = 0; i < N; ++i) list += (i ? (i + 1 == N ? " or " : ", ") : "") + std::string(choices[i]);
+    r.Fail(root.get(key), key, "expected " + list);
+    return fallback;
+}
+
 LevelData ReadLevel(LevelReader& r, const toml::table& root, int number) {
     LevelData d;
     d.number = number;
-    r.OnlyKeys(
-        root, "",
-        {"title", "terrain", "truck", "trailer", "parking", "game_over", "speed_breaker", "route", "props"});
+    r.OnlyKeys(root, "",
+               {"title", "setting", "road", "terrain", "truck", "trailer", "parking", "game_over",
+                "speed_breaker", "route", "props"});
     d.title = r.Text(root, "title", "title", "Level " + std::to_string(number));
+    d.setting = ReadChoice(r, root, "setting", kLevelSettings, d.setting);
+    d.road = ReadChoice(r, root, "road", kRoadSurfaces, d.road);
     ReadTerrain(r, root, d.terrain);
     ReadPose(r, root, "truck", d.truckStart);
     ReadPose(r, root, "trailer", d.trailerStart);

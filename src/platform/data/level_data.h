@@ -59,9 +59,17 @@ struct LevelProp {
     float mass = 50.0f;
 };
 
+// The place a level is set in: its ground colours, props, sky tint and the road's surface.
+inline constexpr const char* kLevelSettings[] = {"farm", "forest", "quarry", "harbour"};
+inline constexpr const char* kRoadSurfaces[] = {"asphalt", "gravel"};
+
 struct LevelData {
     int number = 0;
     std::string title;
+    // One of kLevelSettings.
+    std::string setting = "farm";
+    // One of kRoadSurfaces.
+    std::string road = "asphalt";
     TerrainSpec terrain;
     LevelPose truckStart;
     LevelPose trailerStart;
@@ -98,5 +106,10 @@ LevelData DefaultLevel(int number);
 // The height samples of the ground (terrain_heights.cpp), row by row: heights[z * resolution + x], relative
 // to the terrain object's y; the terrain's corner at min x, z lies at (-sizeX/2, -sizeZ/2).
 std::vector<float> BuildTerrainHeights(const TerrainSpec& spec, const std::vector<Vec2>& route);
+
+// For every height sample (laid out as above), its distance to the route where that is below `reach`;
+// `reach` elsewhere.
+std::vector<float> RouteDistances(const TerrainSpec& spec, int res, const std::vector<Vec2>& route,
+                                  float reach);
 
 }  // namespace hg

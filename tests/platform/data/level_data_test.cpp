@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <string>
 
 using namespace hg;
@@ -90,6 +91,24 @@ TEST(LevelData, MinimalTextLoadsWithDefaultsForOptionalKeys) {
     EXPECT_EQ(r.level.terrain.octaves, 3);
     EXPECT_TRUE(r.level.gameOverZones.empty());
     EXPECT_FLOAT_EQ(r.level.parking.yawDeg, 0.0f);
+    EXPECT_EQ(r.level.setting, "farm");
+    EXPECT_EQ(r.level.road, "asphalt");
+    LevelLoadResult q = ParseLevelText(
+        "setting = \"quarry\"\nroad = \"gravel\"\n" + std::string(kMinimalLevel), "mini.toml", 3);
+    ASSERT_TRUE(q.ok) << q.error;
+    EXPECT_EQ(q.level.setting, "quarry");
+    EXPECT_EQ(q.level.road, "gravel");
+}
+
+TEST(LevelData, ShippedLevelsUseEverySetting) {
+    std::set<std::string> settings, roads;
+    for (int n = 1; n <= 16; ++n) {
+        LevelData d = LoadLevelFile(LevelFilePath(n), n).level;
+        settings.insert(d.setting);
+        roads.insert(d.road);
+    }
+    EXPECT_EQ(settings.size(), std::size(kLevelSettings));
+    EXPECT_EQ(roads.size(), std::size(kRoadSurfaces));
 }
 
 struct BrokenLevelCase {
@@ -138,6 +157,9 @@ INSTANTIATE_TEST_SUITE_P(
                         std::string(kMinimalLevel) +
                             "\n[[game_over]]\ncenter = [0.0, 1.0, 0.0]\nsize = [1.0, 1.0, 1.0]\nroute = []\n",
                         "game_over[0].route: unknown key"},
+        BrokenLevelCase{"unknown setting", "setting = \"moon\"\n" + std::string(kMinimalLevel),
+                        "setting: expected farm, forest, quarry or harbour"},
+        BrokenLevelCase{"unknown road", "road = 3\n" + std::string(kMinimalLevel), "road: expected a text"},
         BrokenLevelCase{"bad prop",
                         std::string(kMinimalLevel) +
                             "\n[[props]]\nkind = \"crate\"\nposition = [0.0, 0.0, 0.0]\non = \"roof\"\n",

@@ -24,13 +24,14 @@ enum LitFeature : unsigned {
     kSpots = 8,
     kEmissive = 16,
     kTwoSided = 32,
+    kDetail = 64,
 };
 
 std::string LitSource(unsigned features) {
     std::string s = "#version 330 core\n";
-    const std::pair<unsigned, const char*> names[] = {{kShadows, "SHADOWS"},   {kSoftShadows, "SOFT_SHADOWS"},
-                                                      {kFog, "FOG"},           {kSpots, "SPOTS"},
-                                                      {kEmissive, "EMISSIVE"}, {kTwoSided, "TWO_SIDED"}};
+    const std::pair<unsigned, const char*> names[] = {
+        {kShadows, "SHADOWS"},   {kSoftShadows, "SOFT_SHADOWS"}, {kFog, "FOG"},      {kSpots, "SPOTS"},
+        {kEmissive, "EMISSIVE"}, {kTwoSided, "TWO_SIDED"},       {kDetail, "DETAIL"}};
     for (const auto& [bit, name] : names)
         if (features & bit) s += std::string("#define ") + name + "\n";
     return s + shaders::kLitFragmentBody;
@@ -117,7 +118,21 @@ struct SceneRenderer::Frame {
     QualityProfile quality;
     bool shadows = false;
     float night = 0;  // 0 in daylight, 1 in deep night
+    double time = 0;  // game seconds, for what drifts
 };
+
+namespace {
+
+WorldView WorldViewOf(const SceneRenderer::Frame& f) {
+    return {f.viewProj, f.view.position, f.right, f.up, f.forward, f.quality.drawDistance};
+}
+
+// Roughly the light on open ground: the ambient and the sun from above.
+Vec3 WorldLight(const SceneRenderer::Frame& f) {
+    return Rgb(f.render.ambient) * 0.75f + Scaled(f.sun.color, f.sun.intensity * 1.6f) * 0.55f;
+}
+
+}  // namespace
 
 SceneRenderer::SceneRenderer() = default;
 
@@ -135,7 +150,7 @@ bool SceneRenderer::Init(std::string& error) {
     lit_[0].program = std::move(plain);
     if (!depth_.Build("depth", kDepthVertex, kDepthFragment, error) ||
         !sky_.Build("sky", kSkyVertex, kSkyFragment, error) ||
-        !beam_.Build("beam", kBeamVertex, kBeamFragment, error))
+        !beam_.Build("beam", kBeamVertex, kBeamFragment, error) || !world_.Init(error))
         return false;
     for (Visual::Shape s :
          {Visual::Shape::Box, Visual::Shape::Cylinder, Visual::Shape::Wheel, Visual::Shape::Cone,
@@ -148,7 +163,7 @@ bool SceneRenderer::Init(std::string& error) {
     return true;
 }
 
-void SceneRenderer::Gather(const Engine& engine, Frame& f) const {
+void SceneRenderer::Gather(const Engine& engine, Frame& f) {
     WorldMatrixWalk world;
     const Vec3 eye = f.view.position;
     for (GameObject* o : engine.AllObjects()) {
@@ -166,6 +181,8 @@ void SceneRenderer::Gather(const Engine& engine, Frame& f) const {
             } else if (const auto* tr = dynamic_cast<const Terrain*>(comp.get())) {
                 f.liveTerrains.push_back(tr);
                 if (tr->drawHeightmap) f.terrains.push_back({tr, m});
+            } else if (world_.Collect(*comp)) {
+                // the level's road, scenery, look and puffs
             } else if (const auto* line = dynamic_cast<const Line*>(comp.get())) {
                 f.lines.push_back(line);
             } else if (const auto* light = dynamic_cast<const Light*>(comp.get())) {
@@ -217,7 +234,7 @@ GpuMesh& SceneRenderer::TerrainMesh(const Terrain& terrain) {
     uint64_t fp = TerrainFingerprint(terrain);
     if (!c.mesh || c.fingerprint != fp) {
         c.mesh = std::make_unique<GpuMesh>();
-        c.mesh->Upload(BuildTerrainMesh(terrain));
+        c.mesh->Upload(BuildTerrainMesh(terrain, terrain.gameObject().GetComponent<GroundLook>()));
         c.fingerprint = fp;
     }
     return *c.mesh;
@@ -292,6 +309,7 @@ void SceneRenderer::DrawShadowMap(Frame& f, const QualityProfile& q) {
         depth_.Set("uModel", item.model);
         shapes_[static_cast<int>(item.visual->shape)]->Draw();
     }
+    world_.DrawShadowCasters(depth_, focus, range);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
 }
@@ -304,8 +322,11 @@ void SceneRenderer::DrawSky(const Frame& f) {
     sky_.Set("uUp", f.up);
     sky_.Set("uForward", f.forward);
     sky_.Set("uTan", tanY * f.aspect, tanY);
-    sky_.Set("uTop", Rgb(sky.top));
-    sky_.Set("uHorizon", Rgb(sky.horizon));
+    sky_.Set("uTop", world_.TintSky(Rgb(sky.top)));
+    sky_.Set("uHorizon", world_.Haze(world_.TintSky(Rgb(sky.horizon))));
+    // The clouds drift slowly with the wind.
+    const float drift = static_cast<float>(std::fmod(f.time, 4000.0)) * 0.004f;
+    sky_.Set("uCloudDrift", drift, drift * 0.35f);
     sky_.Set("uSunDir", -f.sun.direction);
     sky_.Set("uSunStrength", Clamp01((f.sun.intensity - 0.35f) * 4.0f));
     sky_.Set("uStars", 1.0f - Clamp01((Luminance(sky.top) - 0.08f) * 6.0f));
@@ -375,7 +396,7 @@ void SceneRenderer::SetSceneUniforms(const Frame& f, ShaderProgram& p) {
     Vec3 fog = Rgb(f.render.fogColor) * (1.0f - 0.7f * f.night);
     p.Set("uFogColor", fog);
     p.Set("uFogDensity", kFogDensity);
-    p.Set("uHazeColor", f.render.fog ? fog : Rgb(f.render.skybox.horizon));
+    p.Set("uHazeColor", f.render.fog ? fog : world_.Haze(world_.TintSky(Rgb(f.render.skybox.horizon))));
     p.Set("uDrawDistance", f.quality.drawDistance);
 }
 
@@ -387,7 +408,10 @@ void SceneRenderer::DrawOpaque(Frame& f) {
     });
     ShaderProgram* lit = &UseLit(f, 0);
     DrawShapes(f, lit);
-    lit = &UseLit(f, 0);
+    // The road, the scenery and the ground share the grain of the detail pattern.
+    lit = &UseLit(f, kDetail);
+    world_.BindDetail(*lit);
+    stats_.drawCalls += world_.DrawStatic(*lit, WorldViewOf(f), stats_.culled);
     lit->Set("uColor", Color{1, 1, 1, 1});
     for (const auto& t : f.terrains) {
         const Terrain& tr = *t.terrain;
@@ -399,6 +423,7 @@ void SceneRenderer::DrawOpaque(Frame& f) {
         }
         DrawMesh(*lit, TerrainMesh(tr), t.model);
     }
+    stats_.drawCalls += world_.DrawGlowing(UseLit(f, kEmissive), WorldViewOf(f));
     // Path lines: flat glowing ribbons over the ground.
     std::map<const Line*, std::unique_ptr<GpuMesh>> kept;
     if (!f.lines.empty()) lit = &UseLit(f, kEmissive);
@@ -408,7 +433,12 @@ void SceneRenderer::DrawOpaque(Frame& f) {
             it != ribbons_.end() ? std::move(it->second) : std::make_unique<GpuMesh>();
         mesh->Upload(BuildRibbon(line->points(), line->width), true);
         lit->Set("uColor", line->color);
+        // A see-through line (the route guide) glows faintly over the road.
+        const bool faint = line->color.a < 0.6f;
+        if (faint)
+            glEnable(GL_BLEND), glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA), glDepthMask(GL_FALSE);
         DrawMesh(*lit, *mesh, Mat4::Identity());
+        if (faint) glDisable(GL_BLEND), glDepthMask(GL_TRUE);
         kept[line] = std::move(mesh);
     }
     ribbons_ = std::move(kept);
@@ -445,6 +475,7 @@ void SceneRenderer::DrawTranslucent(Frame& f) {
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    world_.DrawPuffs(WorldViewOf(f), WorldLight(f));
 }
 
 void SceneRenderer::DrawBeams(Frame& f) {
@@ -489,7 +520,9 @@ void SceneRenderer::Draw(const Engine& engine, const ViewPose& view, int width, 
     f.farPlane = std::max(view.nearClip + 1, std::min(view.farClip, quality.drawDistance * 1.05f));
     f.viewProj = Mat4::Perspective(view.fieldOfView, f.aspect, std::max(0.05f, view.nearClip), f.farPlane) *
                  Mat4::View(view.position, f.right, f.up, f.forward);
+    f.time = engine.gameTime();
     for (auto& [t, c] : terrains_) c.seen = false;
+    world_.BeginFrame();
     Gather(engine, f);
     SetupLights(f, quality);
 
@@ -500,6 +533,9 @@ void SceneRenderer::Draw(const Engine& engine, const ViewPose& view, int width, 
     glDepthFunc(GL_LESS);
     glClear(GL_DEPTH_BUFFER_BIT);
     DrawOpaque(f);
+    world_.DrawBackdrop(WorldViewOf(f), WorldLight(f),
+                        f.render.fog ? Rgb(f.render.fogColor) * (1.0f - 0.7f * f.night)
+                                     : world_.Haze(world_.TintSky(Rgb(f.render.skybox.horizon))));
     DrawSky(f);
     DrawTranslucent(f);
     DrawBeams(f);
@@ -509,6 +545,7 @@ void SceneRenderer::Draw(const Engine& engine, const ViewPose& view, int width, 
         if (auto it = terrains_.find(t); it != terrains_.end()) it->second.seen = true;
     for (auto it = terrains_.begin(); it != terrains_.end();)
         it = it->second.seen ? std::next(it) : terrains_.erase(it);
+    world_.EndFrame();
 }
 
 }  // namespace hg::desktop

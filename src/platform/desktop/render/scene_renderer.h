@@ -9,6 +9,7 @@
 
 #include "platform/desktop/render/gl_util.h"
 #include "platform/desktop/render/quality.h"
+#include "platform/desktop/render/world_renderer.h"
 #include "platform/scene/render.h"
 
 namespace hg {
@@ -41,15 +42,16 @@ class SceneRenderer {
     void Draw(const Engine& engine, const ViewPose& view, int width, int height,
               const QualityProfile& quality);
     const SceneStats& stats() const { return stats_; }
+    // What one frame draws, gathered from the scene.
+    struct Frame;
 
   private:
-    struct Frame;
     struct CachedTerrain {
         uint64_t fingerprint = 0;
         std::unique_ptr<GpuMesh> mesh;
         bool seen = false;
     };
-    void Gather(const Engine& engine, Frame& f) const;
+    void Gather(const Engine& engine, Frame& f);
     void SetupLights(Frame& f, const QualityProfile& q);
     void DrawShadowMap(Frame& f, const QualityProfile& q);
     void DrawSky(const Frame& f);
@@ -79,6 +81,7 @@ class SceneRenderer {
     GLuint shadowFbo_ = 0, shadowTex_ = 0;
     int shadowSize_ = 0;
     SceneStats stats_;
+    WorldRenderer world_;
 };
 
 }  // namespace hg::desktop

@@ -24,7 +24,7 @@ void main() {
 }
 )";
 
-// Compiled in variants: SHADOWS, SOFT_SHADOWS, FOG, SPOTS, EMISSIVE and TWO_SIDED are defined
+// Compiled in variants: SHADOWS, SOFT_SHADOWS, FOG, SPOTS, EMISSIVE, TWO_SIDED and DETAIL are defined
 // before it as needed, so the software renderer never runs code a draw does not use.
 inline constexpr const char* kLitFragmentBody = R"(
 in vec3 vWorld;
@@ -47,7 +47,18 @@ uniform vec3 uFogColor;
 uniform float uFogDensity;
 uniform vec3 uHazeColor;
 uniform float uDrawDistance;
+uniform sampler2D uDetail;
 out vec4 fragColor;
+
+#ifdef DETAIL
+// The world's own colour with a grain of noise laid over it, as strong as the tint's alpha: grass,
+// gravel and asphalt are never one flat colour (the broad patches are in the colours themselves).
+// Walls take the pattern smeared along their height. One fetch: the software renderer pays for each.
+vec3 Detailed(vec3 tint, float grain) {
+    float fine = texture(uDetail, (vWorld.xz + vec2(vWorld.y * 0.6)) * 0.23).r;
+    return tint * mix(1.0, 0.62 + 0.76 * fine, grain);
+}
+#endif
 
 float Shadow(vec3 n) {
 #ifdef SHADOWS
@@ -68,7 +79,11 @@ float Shadow(vec3 n) {
 }
 
 void main() {
+#ifdef DETAIL
+    vec3 albedo = Detailed(vTint.rgb, vTint.a);
+#else
     vec3 albedo = mix(uColor.rgb, vTint.rgb, vTint.a);
+#endif
     vec3 colour = albedo;
 #ifndef EMISSIVE
     vec3 n = normalize(vNormal);
@@ -136,6 +151,7 @@ uniform vec3 uFogColor;
 out vec4 fragColor;
 
 uniform float uClouds;
+uniform vec2 uCloudDrift;
 
 float Hash(vec3 p) {
     p = fract(p * 0.3183099 + vec3(0.71, 0.113, 0.419));
@@ -154,7 +170,7 @@ float Noise(vec2 p) {
 // Soft fair-weather clouds on a layer high above, thinning towards the horizon.
 float Clouds(vec3 dir) {
     if (dir.y <= 0.02) return 0.0;
-    vec2 p = dir.xz / dir.y * 1.6;
+    vec2 p = dir.xz / dir.y * 1.6 + uCloudDrift;
     float n = Noise(p) * 0.55 + Noise(p * 2.3 + 7.1) * 0.3 + Noise(p * 5.1 + 3.7) * 0.15;
     return smoothstep(0.52, 0.8, n) * smoothstep(0.02, 0.3, dir.y);
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/physics/physics.h"
+#include "platform/scene/scenery.h"
 
 namespace hg::desktop {
 
@@ -224,14 +225,14 @@ float Patches(float x, float z, float cell) {
 }
 
 // Rich grass in the hollows, drier meadow on the tops and in patches, earth and rock on the
-// steep sides.
-Color GroundColour(float up, float steepness, float patch, float speckle) {
-    const Color hollow{0.22f, 0.44f, 0.16f, 1}, meadow{0.42f, 0.58f, 0.22f, 1}, dry{0.62f, 0.62f, 0.3f, 1};
-    const Color earth{0.5f, 0.4f, 0.26f, 1}, rock{0.46f, 0.44f, 0.42f, 1};
-    Color c = Mix(hollow, meadow, up * 0.8f + patch * 0.4f - 0.1f);
-    c = Mix(c, dry, (patch - 0.62f) * 2.5f + (up - 0.8f) * 1.5f);
-    c = Mix(c, earth, (steepness - 0.3f) * 3.0f);
-    c = Mix(c, rock, (steepness - 0.55f) * 3.0f);
+// steep sides, bare worn ground along the verges.
+Color GroundColour(const GroundLook& look, float up, float steepness, float patch, float speckle,
+                   float wear) {
+    Color c = Mix(look.hollow, look.meadow, up * 0.8f + patch * 0.4f - 0.1f);
+    c = Mix(c, look.dry, (patch - 0.62f) * 2.5f + (up - 0.8f) * 1.5f);
+    c = Mix(c, look.earth, (steepness - 0.3f) * 3.0f);
+    c = Mix(c, look.rock, (steepness - 0.55f) * 3.0f);
+    c = Mix(c, look.worn, wear * (0.75f + 0.25f * patch));
     float shade = 0.93f + 0.14f * speckle;
     return {c.r * shade, c.g * shade, c.b * shade, 1};
 }
@@ -258,7 +259,9 @@ MeshData BuildShape(Visual::Shape shape) {
     return Box();
 }
 
-MeshData BuildTerrainMesh(const Terrain& terrain) {
+MeshData BuildTerrainMesh(const Terrain& terrain, const GroundLook* look) {
+    static const GroundLook kGreenHills;
+    const GroundLook& palette = look ? *look : kGreenHills;
     MeshData m;
     const int n = terrain.resolution;
     if (n < 2 || terrain.heights.size() < static_cast<size_t>(n) * static_cast<size_t>(n)) return m;
@@ -281,7 +284,10 @@ MeshData BuildTerrainMesh(const Terrain& terrain) {
                 {(h(x - 1, z) - h(x + 1, z)) / (2 * cellX), 1.0f, (h(x, z - 1) - h(x, z + 1)) / (2 * cellZ)});
             float px = static_cast<float>(x) * cellX, pz = static_cast<float>(z) * cellZ;
             float patch = Patches(px, pz, 23.0f) * 0.7f + Patches(px, pz, 7.0f) * 0.3f;
-            Color c = GroundColour((h(x, z) - lowest) / span, (1.0f - normal.y) * 2.5f, patch, Speckle(x, z));
+            const size_t i = static_cast<size_t>(z) * static_cast<size_t>(n) + static_cast<size_t>(x);
+            const float wear = i < palette.wear.size() ? palette.wear[i] : 0.0f;
+            Color c = GroundColour(palette, (h(x, z) - lowest) / span, (1.0f - normal.y) * 2.5f, patch,
+                                   Speckle(x, z), wear);
             m.vertices.push_back({{px, h(x, z), pz}, normal, c});
         }
     const uint32_t un = static_cast<uint32_t>(n);

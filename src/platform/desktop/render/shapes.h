@@ -9,7 +9,8 @@
 
 namespace hg {
 class Terrain;
-}
+class GroundLook;
+}  // namespace hg
 
 namespace hg::desktop {
 
@@ -32,8 +33,9 @@ struct MeshData {
 MeshData BuildShape(Visual::Shape shape);
 
 // The tile's ground in the terrain object's local space (its corner at the origin), shaded by
-// height and slope. Empty when the heightfield is unusable.
-MeshData BuildTerrainMesh(const Terrain& terrain);
+// height and slope in the colours of `look` (the green hills without one). Empty when the heightfield
+// is unusable.
+MeshData BuildTerrainMesh(const Terrain& terrain, const GroundLook* look = nullptr);
 
 // A flat ribbon `width` wide through `points` (world space), lifted a little above them.
 MeshData BuildRibbon(const std::vector<Vec3>& points, float width);

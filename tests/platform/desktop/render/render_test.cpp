@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +17,7 @@
 #include "platform/desktop/input/pointer_input.h"
 #include "platform/desktop/picture_fixture.h"
 #include "platform/physics/physics.h"
+#include "platform/scene/scenery.h"
 #include "platform/scene/ui.h"
 
 using namespace hg;
@@ -134,7 +137,8 @@ TEST_F(PictureTest, QualityLevelsLookDifferent) {
     Shot awesome = Draw("level1_q4");
     // The truck casts a shadow only at the high level...
     EXPECT_GT(awesome.DarkerShare(fast, 0, 360, 1280, 720), 0.01) << "no shadow on the ground";
-    EXPECT_LT(fast.DarkerShare(awesome, 0, 360, 1280, 720), 0.002);
+    // (The painted lines' edges, smoothed only at the high level, account for a few darker pixels.)
+    EXPECT_LT(fast.DarkerShare(awesome, 0, 360, 1280, 720), 0.005);
     // ...and the far hills that the low level leaves in the haze come out.
     EXPECT_GT(awesome.ChangedShare(fast, 0, 150, 1280, 260), 0.1) << "the draw distance is the same";
 }
@@ -152,6 +156,78 @@ TEST_F(PictureTest, TerrainWithDrawingSwitchedOffIsNotDrawn) {
     Shot hidden = Draw("terrain_off");
     EXPECT_GT(hidden.ChangedShare(shown, 0, 360, 1280, 720), 0.2) << "the ground is still drawn";
 }
+
+// The world's part of a level picture: between the side panel and the pedals, below the buttons.
+constexpr int kWorldX0 = 160, kWorldY0 = 150, kWorldX1 = 1000, kWorldY1 = 540;
+
+// Share of a rectangle's pixels in which green clearly leads.
+double GreenShare(const Shot& s, int x0, int y0, int x1, int y1) {
+    int green = 0, n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x, ++n) {
+            const uint8_t* p =
+                &s.rgba[(static_cast<size_t>(y) * static_cast<size_t>(s.width) + static_cast<size_t>(x)) * 4];
+            green += p[1] > p[0] + 12 && p[1] > p[2] + 12;
+        }
+    return n ? static_cast<double>(green) / n : 0;
+}
+
+// Levels 1 to 4 are a farm, a forest, a quarry and a harbour.
+TEST_F(PictureTest, LevelsOfDifferentSettingsDifferInColour) {
+    struct Seen {
+        Shot::Rgb mean;
+        double green;
+    };
+    std::vector<Seen> seen;
+    for (int level : {1, 2, 3, 4}) {
+        OPEN_OR_SKIP();
+        EnterLevel(level);
+        Shot s = Draw("setting_level" + std::to_string(level));
+        seen.push_back({s.Mean(kWorldX0, kWorldY0, kWorldX1, kWorldY1),
+                        GreenShare(s, kWorldX0, kWorldY0, kWorldX1, kWorldY1)});
+    }
+    for (size_t i = 0; i < seen.size(); ++i)
+        for (size_t j = i + 1; j < seen.size(); ++j) {
+            const Shot::Rgb a = seen[i].mean, b = seen[j].mean;
+            const double colour =
+                std::sqrt((a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b));
+            const double green = std::fabs(seen[i].green - seen[j].green);
+            EXPECT_TRUE(colour > 12 || green > 0.15)
+                << "levels " << i + 1 << " and " << j + 1 << " look alike: mean colours " << colour
+                << " apart, green shares " << seen[i].green << " and " << seen[j].green;
+        }
+    // The quarry is the dusty one.
+    EXPECT_LT(seen[2].green, seen[0].green * 0.5);
+}
+
+// At the start of every level the truck stands on its road: below it, where the road shows between
+// its wheels and beside them, the pixels are the road's greys and browns, and they change when the
+// road is taken away.
+class RoadPicture : public PictureTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(RoadPicture, TheRoadLiesUnderTheTruckAtTheStartOfTheLevel) {
+    const int level = GetParam();
+    OPEN_OR_SKIP();
+    EnterLevel(level);
+    Shot road = Draw("start_level" + std::to_string(level));
+    for (GroundStrips* s : engine().FindObjectsOfType<GroundStrips>())
+        if (s->gameObject().name() == "Road") s->gameObject().SetActive(false);
+    Shot bare = Draw("start_bare_level" + std::to_string(level));
+    int roadLike = 0, n = 0;
+    for (int y = 600; y < 700; y += 2)
+        for (int x : {520, 540, 560, 580, 700, 720, 740, 760}) {
+            const uint8_t* p = &road.rgba[(static_cast<size_t>(y) * 1280 + static_cast<size_t>(x)) * 4];
+            const int hi = std::max({p[0], p[1], p[2]}), lo = std::min({p[0], p[1], p[2]});
+            const double luminance = 0.3 * p[0] + 0.59 * p[1] + 0.11 * p[2];
+            roadLike += hi - lo < 45 && luminance > 25 && luminance < 200 && p[1] <= p[0] + 8;
+            ++n;
+        }
+    EXPECT_GT(static_cast<double>(roadLike) / n, 0.85) << "level " << level << ": not the road's colours";
+    EXPECT_GT(road.ChangedShare(bare, 500, 600, 780, 700), 0.5)
+        << "level " << level << ": no road drawn there";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLevel, RoadPicture, ::testing::Range(1, 17));
 
 TEST(DesktopPictures, ScenarioScreenshotIsSavedAsPng) {
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / "haulage_picture_test";
@@ -193,7 +269,8 @@ TEST(DesktopPictures, DocumentationScenariosDrawTheirPictures) {
         const char* name;
         double at;
     };
-    for (Case c : {Case{"menu", 2.5}, Case{"garage", 4.5}, Case{"level", 16.2}, Case{"hitch", 11.9}}) {
+    for (Case c : {Case{"menu", 2.5}, Case{"garage", 4.5}, Case{"level", 16.2}, Case{"hitch", 11.9},
+                   Case{"forest", 12.6}, Case{"quarry_night", 12.6}, Case{"harbour", 12.6}}) {
         const std::string source = std::string(HAULAGE_SOURCE_DIR) + "/docs/pictures/" + c.name + ".scn";
         std::ifstream in(source);
         ASSERT_TRUE(in) << source;
