@@ -56,6 +56,8 @@ float DistanceToSegment(Vec2 p, Vec2 a, Vec2 b) {
     return std::sqrt(ex * ex + ez * ez);
 }
 
+}  // namespace
+
 // Distance from every sample to the route, where it is nearer than `reach` (reach elsewhere): each
 // segment only visits the samples round it, so long routes on large grounds stay cheap.
 std::vector<float> RouteDistances(const TerrainSpec& spec, int res, const std::vector<Vec2>& route,
@@ -83,8 +85,6 @@ std::vector<float> RouteDistances(const TerrainSpec& spec, int res, const std::v
     }
     return out;
 }
-
-}  // namespace
 
 std::vector<float> BuildTerrainHeights(const TerrainSpec& spec, const std::vector<Vec2>& route) {
     int res = std::clamp(spec.resolution, 2, kMaxTerrainResolution);
