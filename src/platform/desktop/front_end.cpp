@@ -1,10 +1,14 @@
 #include "platform/desktop/front_end.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 #include "platform/ads/simulated_ads.h"
 #include "platform/core/engine.h"
+#include "platform/desktop/frame_fingerprint.h"
 #include "platform/desktop/front_end_impl.h"
 #include "platform/desktop/render/gl.h"
 #include "platform/physics/vehicle.h"
@@ -20,6 +24,12 @@ const std::vector<std::string> kFontPaths{
     "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
     "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
 };
+
+// How many elements from the first are the same as in the last frame shown.
+size_t StillElements(const std::vector<uint64_t>& now, const std::vector<uint64_t>& before) {
+    return static_cast<size_t>(std::mismatch(now.begin(), now.end(), before.begin(), before.end()).first -
+                               now.begin());
+}
 
 }  // namespace
 
@@ -46,6 +56,7 @@ bool FrontEnd::Open(const FrontEndOptions& options, std::string& error, std::str
     if (!fontMessage.empty() && warning) *warning += fontMessage + "\n";
     if (!m.scene.Init(error) || !m.ui.Init(error)) return false;
     if (options.sound) m.OpenSound(warning);
+    m.font.ReleaseAtlas();
     if (options.presentAds) m.cards = std::make_unique<AdCards>(m.engine, SimulatedAdsFor(m.engine));
     m.notices = std::make_unique<StoreNotices>(m.engine.store());
     if (options.input) m.OpenControllers();
@@ -78,6 +89,10 @@ bool FrontEnd::audioDeviceFound() const {
 
 bool FrontEnd::NoticeUp() const {
     return impl_->notices && impl_->notices->Current().has_value();
+}
+
+bool FrontEnd::WarmUp() {
+    return impl_->ui.WarmUp();
 }
 
 int FrontEnd::drawCalls() const {
@@ -154,41 +169,99 @@ void FrontEnd::AfterFrame() {
     m.mixer.SetEngine(v ? v->speedKmh() / 3.6f : 0.0f, v ? std::fabs(v->throttle) : 0.0f, running);
 }
 
-void FrontEnd::Draw(bool present) {
+bool FrontEnd::Draw(bool present) {
     Impl& m = *impl_;
     CanvasMapping mapping = m.Mapping();
-    QualityProfile quality = QualityProfile::ForLevel(QualitySettings::GetQualityLevel());
-    m.target.Ensure(mapping.width, mapping.height, quality.msaaSamples);
-    m.target.Bind();
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    m.scene.Draw(m.engine, m.CurrentView(), mapping.width, mapping.height, quality);
-    m.target.Resolve();
-    m.target.BindResolved();
-
+    const int level = QualitySettings::GetQualityLevel();
+    QualityProfile quality = QualityProfile::ForLevel(level);
+    const ViewPose view = m.CurrentView();
     std::vector<UiElement> elements = CollectInterface(m.engine);
     const GameObject* hovered = nullptr;
     if (m.options.input && m.mouseInside) {
         const UiElement* hit = HitTest(elements, mapping.ToCanvas(m.mouse));
         if (hit && hit->button) hovered = hit->object;
     }
-    m.ui.Begin(mapping);
-    m.ui.Interface(elements, hovered);
+    std::vector<OnScreenControl> controls;
     if (m.ControlsVisible()) {
         m.touch.SetLayout(LayoutFor(VehicleSettings::steering()));
         m.touch.SetCanvasHalfWidth(mapping.halfWidth());
-        m.ui.Controls(m.touch.Controls());
+        controls = m.touch.Controls();
     }
-    m.ui.Banners(m.VisibleBanners(mapping));
-    if (m.cards)
-        if (auto card = m.cards->Current(m.engine.realTime())) m.ui.AdCard(*card);
-    if (m.notices)
-        if (auto notice = m.notices->Current()) m.ui.Notice(*notice);
+    const std::vector<BannerView> banners = m.VisibleBanners(mapping);
+    std::optional<AdCardView> card;
+    if (m.cards) card = m.cards->Current(m.engine.realTime());
+    std::optional<NoticeView> notice;
+    if (m.notices) notice = m.notices->Current();
+
+    const uint64_t sceneKey = SceneFingerprint(m.engine, view, level, mapping.width, mapping.height);
+    std::vector<uint64_t> elementKeys;
+    elementKeys.reserve(elements.size());
+    for (const UiElement& e : elements) elementKeys.push_back(ElementFingerprint(e, e.object == hovered));
+    Fingerprint overlay;
+    const uint64_t overlayBase = OverlayFingerprint(controls, banners, card);
+    overlay.Add(&overlayBase, sizeof overlayBase);
+    overlay.Add(notice.has_value());
+    if (notice) overlay.Add(notice->text), overlay.Add(notice->button);
+    const uint64_t overlayKey = overlay.value();
+    const bool sceneSame = m.shown.any && sceneKey == m.shown.scene;
+    const bool show = present && !m.options.window.hidden;
+    if (show && sceneSame && elementKeys == m.shown.elements && overlayKey == m.shown.overlay && !m.redraw)
+        return false;
+
+    m.target.Ensure(mapping.width, mapping.height, quality.msaaSamples);
+    size_t drawn = 0;
+    if (m.KeptFits(sceneKey, elementKeys)) {
+        m.target.RestoreScene();
+        drawn = m.kept.elements.size();
+    } else {
+        m.kept.valid = false;
+        m.target.Bind();
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        m.scene.Draw(m.engine, view, mapping.width, mapping.height, quality);
+        m.target.Resolve();
+    }
+    m.target.BindResolved();
+    m.ui.Begin(mapping);
+    // What stood still since the last frame is likely to stand still a while (a menu under its
+    // wobbling logo, a paused level): it is kept. A moving view is not, which would cost a copy a frame.
+    if (sceneSame) {
+        const size_t still = StillElements(elementKeys, m.shown.elements);
+        if (still > drawn || !m.kept.valid) {
+            m.ui.Interface(elements, hovered, drawn, still);
+            m.ui.Flush();
+            m.target.SaveScene();
+            m.kept = {sceneKey,
+                      std::vector<uint64_t>(elementKeys.begin(),
+                                            elementKeys.begin() + static_cast<std::ptrdiff_t>(still)),
+                      true};
+            m.target.BindResolved();
+            m.ui.Begin(mapping);
+            drawn = std::max(drawn, still);
+        }
+    }
+    m.ui.Interface(elements, hovered, drawn, elements.size());
+    if (!controls.empty()) m.ui.Controls(controls);
+    m.ui.Banners(banners);
+    if (card) m.ui.AdCard(*card);
+    if (notice) m.ui.Notice(*notice);
     m.ui.Flush();
-    if (present && !m.options.window.hidden) {
+    m.shown = {sceneKey, overlayKey, std::move(elementKeys), true};
+    if (show) {
         m.target.Present(mapping.width, mapping.height);
         m.window.Swap();
+        m.redraw = false;
     }
+    return true;
+}
+
+bool FrontEnd::Impl::KeptFits(uint64_t sceneKey, const std::vector<uint64_t>& elementKeys) const {
+    if (!kept.valid || kept.scene != sceneKey || kept.elements.size() > elementKeys.size()) return false;
+    return std::equal(kept.elements.begin(), kept.elements.end(), elementKeys.begin());
+}
+
+double FrontEnd::RefreshRate() const {
+    return impl_->window.RefreshRate();
 }
 
 void FrontEnd::Finish() const {

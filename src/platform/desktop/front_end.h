@@ -70,6 +70,10 @@ class FrontEnd {
     // (sound that fails is only reported in `warning`).
     bool Open(const FrontEndOptions& options, std::string& error, std::string* warning = nullptr);
 
+    // Builds one piece of the drawing that no frame needed yet; false once nothing is left. The
+    // window calls it while the first screen waits, so later screens start without a stall.
+    bool WarmUp();
+
     // Null: nobody listens (the default).
     void SetInputObserver(InputObserver* observer);
 
@@ -94,8 +98,13 @@ class FrontEnd {
     void BeforeFrame(float realSeconds);
     // After an engine frame: the engine note follows the player's vehicle.
     void AfterFrame();
-    // Draws the current state; shows it in the window unless `present` is false.
-    void Draw(bool present = true);
+    // Draws the current state; shows it in the window unless `present` is false. A frame to show that
+    // would look exactly like the one the window shows is not drawn at all (false); an unchanged 3D
+    // view under a changed interface is copied instead of drawn again.
+    bool Draw(bool present = true);
+
+    // The window's display refresh rate in Hz, 0 when unknown.
+    double RefreshRate() const;
 
     // Waits until the drawing has really finished (for timing it).
     void Finish() const;

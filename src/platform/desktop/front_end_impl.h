@@ -35,6 +35,8 @@ struct FrontEnd::Impl {
     ViewPose CurrentView() const;
     bool ControlsVisible() const;
     std::vector<BannerView> VisibleBanners(const CanvasMapping& m) const;
+    // Whether the kept picture is the start of this frame's: the same view, and the same first elements.
+    bool KeptFits(uint64_t sceneKey, const std::vector<uint64_t>& elementKeys) const;
 
     void OpenSound(std::string* warning);
 
@@ -82,6 +84,21 @@ struct FrontEnd::Impl {
     SDL_Sensor* accelerometer = nullptr;
     bool controllersOpen = false;
     bool padBrakeHeld = false;
+    // What the window shows now, to skip a frame that would look the same.
+    struct Shown {
+        uint64_t scene = 0, overlay = 0;
+        std::vector<uint64_t> elements;
+        bool any = false;
+    } shown;
+    // A copy of the 3D view of `scene` with the first `elements` of the interface drawn over it: the
+    // part of the picture that stood still, so that only what moves on top is drawn again.
+    struct Kept {
+        uint64_t scene = 0;
+        std::vector<uint64_t> elements;
+        bool valid = false;
+    } kept;
+    // The window lost its picture (uncovered, resized): the next frame is drawn whatever it shows.
+    bool redraw = true;
     InputObserver* observer = nullptr;
     WindowHooks hooks;
     bool inBackground = false;
