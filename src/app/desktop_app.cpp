@@ -117,6 +117,7 @@ int RunDesktop(const DesktopOptions& o) {
     fo.window.vsync = pacing.vsync;
     fo.audioDevice = o.audioDevice;
     fo.sound = o.sound;
+    fo.soundInBackground = true;
     fo.picturesFolder = o.picturesFolder;
     if (!o.fontPath.empty()) fo.fontPaths.push_back(o.fontPath);
     ApplyRememberedWindow(engine.store(), o, fo);
@@ -205,6 +206,7 @@ int RunDesktop(const DesktopOptions& o) {
             }
             nextShow = std::max(nextShow + showEvery, now);
         }
+        if (std::string late = front.TakeWarnings(); !late.empty()) std::cerr << "haulage: " << late;
         // While the first screen waits, what its picture did not need is built.
         if (!markFirstFrame && engine.realTime() > 0.1) front.WarmUp();
         if (!pictureTaken && engine.realTime() >= o.screenshotAt) {

@@ -34,6 +34,7 @@ size_t StillElements(const std::vector<uint64_t>& now, const std::vector<uint64_
 }  // namespace
 
 FrontEnd::Impl::~Impl() {
+    if (soundOpening.valid()) soundOpening.wait();
     if (mixerInstalled) SetAudioBackend(nullptr);
     if (pad) SDL_GameControllerClose(pad);
     if (accelerometer) SDL_SensorClose(accelerometer);
@@ -55,11 +56,20 @@ bool FrontEnd::Open(const FrontEndOptions& options, std::string& error, std::str
     m.font.Load(fonts, &fontMessage);
     if (!fontMessage.empty() && warning) *warning += fontMessage + "\n";
     if (!m.scene.Init(error) || !m.ui.Init(error)) return false;
-    if (options.sound) m.OpenSound(warning);
+    // The sound device may open on a thread of its own (after the controllers below: the two must
+    // not start SDL's subsystems at once), so that the first picture does not wait for it.
+    if (options.sound && !options.soundInBackground) m.OpenSound(warning);
     m.font.ReleaseAtlas();
     if (options.presentAds) m.cards = std::make_unique<AdCards>(m.engine, SimulatedAdsFor(m.engine));
     m.notices = std::make_unique<StoreNotices>(m.engine.store());
     if (options.input) m.OpenControllers();
+    if (options.sound && options.soundInBackground)
+        m.soundOpening = std::async(std::launch::async, [&m] {
+            Impl::SoundOpened r = m.OpenSoundDevice();
+            // SDL keeps its error text per thread; a thread SDL did not start must free it itself.
+            SDL_TLSCleanup();
+            return r;
+        });
     // Links open in the player's browser.
     if (options.input && options.openLinks)
         SetLinkOpener([](const std::string& url) { SDL_OpenURL(url.c_str()); });
@@ -68,22 +78,43 @@ bool FrontEnd::Open(const FrontEndOptions& options, std::string& error, std::str
 
 // A named device that is not there gives way to the default one, with a warning.
 void FrontEnd::Impl::OpenSound(std::string* warning) {
-    std::string soundError;
-    bool opened = mixer.Open(options.audioDevice, soundError);
-    if (!opened && !options.audioDevice.empty()) {
+    ApplySound(OpenSoundDevice(), warning);
+}
+
+FrontEnd::Impl::SoundOpened FrontEnd::Impl::OpenSoundDevice() {
+    SoundOpened r;
+    r.opened = mixer.Open(options.audioDevice, r.message);
+    if (!r.opened && !options.audioDevice.empty()) {
         std::string defaultError;
-        opened = mixer.Open("", defaultError);
-        if (opened) soundError += "; playing on the default device";
-        audioDeviceMissing = true;
+        r.opened = mixer.Open("", defaultError);
+        if (r.opened) r.message += "; playing on the default device";
+        r.missing = true;
     }
-    if (!soundError.empty() && warning) *warning += soundError + "\n";
-    if (!opened) return;
+    return r;
+}
+
+void FrontEnd::Impl::ApplySound(const SoundOpened& r, std::string* warning) {
+    audioDeviceMissing = r.missing;
+    if (!r.message.empty() && warning) *warning += r.message + "\n";
+    if (!r.opened) return;
     SetAudioBackend(&mixer);
     mixer.SetPaused(AudioListener::pause());
     mixerInstalled = true;
 }
 
+// The sound opened on its thread is taken over at the first frame after it is done.
+void FrontEnd::Impl::PollSound(bool wait) {
+    if (!soundOpening.valid()) return;
+    if (!wait && soundOpening.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    ApplySound(soundOpening.get(), &warnings);
+}
+
+std::string FrontEnd::TakeWarnings() {
+    return std::exchange(impl_->warnings, {});
+}
+
 bool FrontEnd::audioDeviceFound() const {
+    impl_->PollSound(true);
     return !impl_->audioDeviceMissing;
 }
 
@@ -163,6 +194,7 @@ std::vector<BannerView> FrontEnd::Impl::VisibleBanners(const CanvasMapping& m) c
 
 void FrontEnd::AfterFrame() {
     Impl& m = *impl_;
+    m.PollSound(false);
     if (!m.mixerInstalled) return;
     const VehicleController* v = ActivePlayerVehicle(m.engine);
     bool running = v && v->gameObject().activeInHierarchy() && m.engine.timeScale() > 0.001f;

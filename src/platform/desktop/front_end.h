@@ -20,6 +20,9 @@ struct FrontEndOptions {
     WindowOptions window;
     std::string audioDevice;  // empty: the default device
     bool sound = true;
+    // The sound device opens on a thread of its own, so the first picture does not wait for it;
+    // sounds play from the frame after it is open, and its message comes from TakeWarnings.
+    bool soundInBackground = false;
     // Full-screen cards for the simulated advertisements; off, they close by themselves.
     bool presentAds = true;
     // The player's controls (off for pictures and benchmarks).
@@ -73,6 +76,9 @@ class FrontEnd {
     // Builds one piece of the drawing that no frame needed yet; false once nothing is left. The
     // window calls it while the first screen waits, so later screens start without a stall.
     bool WarmUp();
+
+    // Messages for the player that came up since the last call (the sound opened late).
+    std::string TakeWarnings();
 
     // Null: nobody listens (the default).
     void SetInputObserver(InputObserver* observer);

@@ -3,6 +3,7 @@
 // (front_end_input.cpp).
 #include <SDL2/SDL.h>
 
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,6 +40,16 @@ struct FrontEnd::Impl {
     bool KeptFits(uint64_t sceneKey, const std::vector<uint64_t>& elementKeys) const;
 
     void OpenSound(std::string* warning);
+    struct SoundOpened {
+        bool opened = false, missing = false;
+        std::string message;
+    };
+    SoundOpened OpenSoundDevice();
+    void ApplySound(const SoundOpened& result, std::string* warning);
+    // Takes over the sound opened on its thread once it is done (`wait`: waits for it).
+    void PollSound(bool wait);
+    std::future<SoundOpened> soundOpening;
+    std::string warnings;
 
     // --- input (front_end_input.cpp)
     void OpenControllers();
