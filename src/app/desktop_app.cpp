@@ -208,7 +208,7 @@ int RunDesktop(const DesktopOptions& o) {
         }
         if (std::string late = front.TakeWarnings(); !late.empty()) std::cerr << "haulage: " << late;
         // While the first screen waits, what its picture did not need is built.
-        if (!markFirstFrame && engine.realTime() > 0.1) front.WarmUp();
+        if (!markFirstFrame && engine.sceneName() == "Loading" && engine.realTime() > 0.1) front.WarmUp();
         if (!pictureTaken && engine.realTime() >= o.screenshotAt) {
             pictureTaken = true;
             if (!front.SaveScreenshot(o.screenshotPath, error)) std::cerr << "haulage: " << error << '\n';
