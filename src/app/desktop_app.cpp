@@ -207,8 +207,6 @@ int RunDesktop(const DesktopOptions& o) {
             nextShow = std::max(nextShow + showEvery, now);
         }
         if (std::string late = front.TakeWarnings(); !late.empty()) std::cerr << "haulage: " << late;
-        // While the first screen waits, what its picture did not need is built.
-        if (!markFirstFrame && engine.sceneName() == "Loading" && engine.realTime() > 0.1) front.WarmUp();
         if (!pictureTaken && engine.realTime() >= o.screenshotAt) {
             pictureTaken = true;
             if (!front.SaveScreenshot(o.screenshotPath, error)) std::cerr << "haulage: " << error << '\n';

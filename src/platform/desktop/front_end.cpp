@@ -122,10 +122,6 @@ bool FrontEnd::NoticeUp() const {
     return impl_->notices && impl_->notices->Current().has_value();
 }
 
-bool FrontEnd::WarmUp() {
-    return impl_->ui.WarmUp();
-}
-
 int FrontEnd::drawCalls() const {
     return impl_->scene.stats().drawCalls;
 }

@@ -73,10 +73,6 @@ class FrontEnd {
     // (sound that fails is only reported in `warning`).
     bool Open(const FrontEndOptions& options, std::string& error, std::string* warning = nullptr);
 
-    // Builds one piece of the drawing that no frame needed yet; false once nothing is left. The
-    // window calls it while the first screen waits, so later screens start without a stall.
-    bool WarmUp();
-
     // Messages for the player that came up since the last call (the sound opened late).
     std::string TakeWarnings();
 

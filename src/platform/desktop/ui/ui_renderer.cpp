@@ -218,20 +218,11 @@ bool UiRenderer::Ready(int group, const CanvasMapping& m) {
     return true;
 }
 
-bool UiRenderer::WarmUp() {
-    for (int i = 0; i < 3; ++i) {
-        if (programs_[i].built() || failed_[i]) continue;
-        std::string error;
-        if (!BuildProgram(i, error)) std::fprintf(stderr, "haulage: %s\n", error.c_str());
-        return true;
-    }
-    return false;
-}
-
 bool UiRenderer::Init(std::string& error) {
-    // The text program is built now, so that a broken driver shows at once; the others when first
-    // drawn or warmed up.
-    if (!BuildProgram(1, error)) return false;
+    // Every program is built now, so that a broken driver shows at once (and no compile is left
+    // running while the app ends).
+    for (int group = 0; group < 3; ++group)
+        if (!BuildProgram(group, error)) return false;
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);

@@ -49,9 +49,6 @@ class UiRenderer {
     void Notice(const NoticeView& notice);
     // Uploads and draws everything painted since Begin, into the bound framebuffer.
     void Flush();
-    // Builds one program that no draw has needed yet (the start shows its first picture sooner
-    // without them); false once all are built.
-    bool WarmUp();
 
     // Where the card's buttons are (canvas reference pixels), for the pointer.
     static Vec2 CardCloseButton() { return {560, 300}; }
