@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "support/interleaved.h"
 
 using namespace hg;
 
@@ -48,6 +49,18 @@ void BM_BareVirtualLoop10k(benchmark::State& state) {
 }
 BENCHMARK(BM_BareVirtualLoop10k);
 
+// The pair taking turns: the engine's frame, then the bare loop over the same behaviours.
+void BM_EngineUpdateAgainstBare10k(benchmark::State& state) {
+    TickerWorld& w = Tickers();
+    for (auto _ : state)
+        bench::ReportRatio(state, bench::Interleave([&] { w.engine.RunFrame(); },
+                                                    [&] {
+                                                        for (Behaviour* b : w.items) b->Update();
+                                                    },
+                                                    15, 200));
+}
+BENCHMARK(BM_EngineUpdateAgainstBare10k)->Iterations(1);
+
 struct Waiter : Behaviour {
     Waiter() : Behaviour(kNone) {}
     Routine Loop() {
@@ -77,6 +90,25 @@ void BM_BareCoroutineResumes10k(benchmark::State& state) {
     for (auto h : hs) h.destroy();
 }
 BENCHMARK(BM_BareCoroutineResumes10k);
+
+void BM_EngineRoutinesAgainstBare10k(benchmark::State& state) {
+    Engine e;
+    Waiter& w = e.CreateObject("W").AddComponent<Waiter>();
+    for (int i = 0; i < kCount; ++i) w.StartCoroutine("Loop", w.Loop());
+    e.RunFrame();
+    Engine bareEngine;
+    Waiter& bw = bareEngine.CreateObject("W").AddComponent<Waiter>();
+    std::vector<Routine::Handle> hs;
+    for (int i = 0; i < kCount; ++i) hs.push_back(bw.Loop().Release());
+    for (auto _ : state)
+        bench::ReportRatio(state, bench::Interleave([&] { e.RunFrame(); },
+                                                    [&] {
+                                                        for (auto h : hs) h.resume();
+                                                    },
+                                                    15, 200));
+    for (auto h : hs) h.destroy();
+}
+BENCHMARK(BM_EngineRoutinesAgainstBare10k)->Iterations(1);
 
 struct Marker : Component {};
 

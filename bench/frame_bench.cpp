@@ -1,5 +1,7 @@
-// Whole frames of the desktop game at 1280 x 720 on the software renderer: the menu, level 1 and 16, at
-// the lowest and the highest quality level, split into game logic, physics and drawing.
+// Whole frames of the desktop game at 1280 x 720 on the software renderer, as the window shows them:
+// the menu and levels 1, 8 and 16 at quality levels 0, 2 and 4, split into game logic, physics and
+// drawing, the drawing including the present (the copy into the window and the swap). With a
+// display the window is a real one (run it under Xvfb); without, it is hidden and nothing is shown.
 //   frame_bench [--save-pictures DIR] [benchmark flags]
 // saves the last drawn frame of each case into DIR for a look at what was measured.
 #include <benchmark/benchmark.h>
@@ -17,6 +19,7 @@
 #include "platform/core/engine.h"
 #include "platform/desktop/front_end.h"
 #include "platform/desktop/render/png.h"
+#include "platform/desktop/window.h"
 #include "platform/physics/vehicle.h"
 #include "platform/scene/render.h"
 #include "progress/run_state.h"
@@ -50,7 +53,8 @@ class FrameRig {
   public:
     explicit FrameRig(int quality) : game_(GameOptions{}), front_(game_.engine()) {
         desktop::FrontEndOptions o;
-        o.window.hidden = true;
+        o.window.hidden = !desktop::DisplayAvailable();
+        o.window.vsync = false;
         o.sound = false, o.presentAds = false, o.input = false;
         opened_ = front_.Open(o, error_);
         Engine& e = game_.engine();
@@ -77,15 +81,16 @@ class FrameRig {
             front_.AfterFrame();
         }
     }
-    void Level(int n) {
+    void Level(int level) {
         Frames(90);
-        RunState::LevelToPlay = n;
+        RunState::LevelToPlay = level;
         game_.engine().LoadScene("PlayScene");
         Frames(60);
     }
 
     struct Times {
         double logic, physics, draw, total;
+        bool drawn;
     };
     Times Frame() {
         double physicsBefore = after_.totalMs;
@@ -94,11 +99,11 @@ class FrameRig {
         front_.AfterFrame();
         double run = Since(t0);
         auto t1 = Clock::now();
-        front_.Draw(false);
+        const bool drawn = front_.Draw(true);
         front_.Finish();
         double draw = Since(t1);
         double physics = after_.totalMs - physicsBefore;
-        return {run - physics, physics, draw, run + draw};
+        return {run - physics, physics, draw, run + draw, drawn};
     }
     void SavePicture(const std::string& name) {
         if (gPictureDir.empty()) return;
@@ -122,7 +127,6 @@ double Percentile(std::vector<double> v, double q) {
     return v[i];
 }
 
-// `level` 0 measures the menu.
 void Measure(benchmark::State& state, int level) {
     const int quality = static_cast<int>(state.range(0));
     FrameRig rig(quality);
@@ -130,7 +134,7 @@ void Measure(benchmark::State& state, int level) {
         state.SkipWithError(("no GL context: " + rig.error()).c_str());
         return;
     }
-    if (level) {
+    if (level > 0) {
         rig.Level(level);
         // Drive on with a little steering so that the view and the physics keep changing.
         VehicleInput::Set(0.8f, 0.15f, 0);
@@ -138,11 +142,11 @@ void Measure(benchmark::State& state, int level) {
         rig.Frames(120);
     }
     std::vector<double> totals;
-    double logic = 0, physics = 0, draw = 0;
+    double logic = 0, physics = 0, draw = 0, drawn = 0;
     for (auto _ : state) {
         FrameRig::Times t = rig.Frame();
         totals.push_back(t.total);
-        logic += t.logic, physics += t.physics, draw += t.draw;
+        logic += t.logic, physics += t.physics, draw += t.draw, drawn += t.drawn ? 1 : 0;
     }
     VehicleInput::Set(0, 0, 0);
     const double n = static_cast<double>(std::max<size_t>(1, totals.size()));
@@ -153,7 +157,10 @@ void Measure(benchmark::State& state, int level) {
     state.counters["logic_ms"] = logic / n;
     state.counters["physics_ms"] = physics / n;
     state.counters["draw_ms"] = draw / n;
-    rig.SavePicture((level ? "level" + std::to_string(level) : std::string("menu")) + "_q" +
+    state.counters["mean_ms"] = mean;
+    // The share of frames the window drew (the others looked like the last one shown).
+    state.counters["drawn"] = drawn / n;
+    rig.SavePicture((level > 0 ? "level" + std::to_string(level) : std::string("menu")) + "_q" +
                     std::to_string(quality));
 }
 
@@ -163,14 +170,17 @@ void BM_MenuFrame(benchmark::State& state) {
 void BM_Level1Frame(benchmark::State& state) {
     Measure(state, 1);
 }
-// The largest level, with the most scenery.
+void BM_Level8Frame(benchmark::State& state) {
+    Measure(state, 8);
+}
 void BM_Level16Frame(benchmark::State& state) {
     Measure(state, 16);
 }
 
-BENCHMARK(BM_MenuFrame)->Arg(0)->Arg(4)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MenuFrame)->Arg(0)->Arg(2)->Arg(4)->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Level1Frame)->Arg(0)->Arg(2)->Arg(4)->Iterations(300)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Level16Frame)->Arg(0)->Arg(4)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Level8Frame)->Arg(0)->Arg(2)->Arg(4)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Level16Frame)->Arg(0)->Arg(2)->Arg(4)->Iterations(300)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,7 +1,8 @@
-// One physics step of a scene like level 1 (a 257 x 257 heightfield, the truck with its hitched
-// trailer and cargo, ten trigger zones, scenery) against a bare Bullet world stepping copies of the
-// same bodies in the same run. BM_PhysicsStepAgainstBare interleaves the two and reports the ratio
-// of their mean step times and the percentiles of ours.
+// One physics step of the real level screens of levels 1, 8 and 16 (their ground, zones, props,
+// the truck and the trailer, built as a player's start builds them) against a bare Bullet world
+// stepping copies of the same bodies: BM_LevelPhysicsAgainstBare/N takes turns between the two and
+// reports the median ratio with its range, and the 99th percentile of our steps. The older
+// synthetic scene (a 257 x 257 heightfield with a hitched rig and ten zones) stays for comparison.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -11,12 +12,15 @@
 #include <numeric>
 #include <vector>
 
+#include "app/game.h"
 #include "platform/core/engine.h"
 #include "platform/core/services.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rig_builder.h"
 #include "platform/physics/vehicle.h"
+#include "progress/run_state.h"
+#include "support/interleaved.h"
 #include "support/physics_bare.h"
 
 using namespace hg;
@@ -146,6 +150,42 @@ void BM_PhysicsStepAgainstBare(benchmark::State& state) {
     state.counters["drift_m"] = Vec3::Distance(centre, bare.BodyPosition(0));
 }
 BENCHMARK(BM_PhysicsStepAgainstBare)->Iterations(3000);
+
+// A level screen as the menu opens it, the truck under way for two seconds.
+struct LevelScreenPhysics {
+    explicit LevelScreenPhysics(int level) {
+        RunState::LevelToPlay = level;
+        game.engine().Boot("PlayScene");
+        VehicleInput::Set(0.6f, 0.25f, 0);
+        for (int i = 0; i < 120; ++i) game.RunFrame();
+        world = PhysicsWorld::Of(game.engine());
+    }
+    ~LevelScreenPhysics() { VehicleInput::Set(0, 0, 0); }
+    Game game{GameOptions{}};
+    PhysicsWorld* world = nullptr;
+};
+
+void BM_LevelPhysicsAgainstBare(benchmark::State& state) {
+    LevelScreenPhysics screen(static_cast<int>(state.range(0)));
+    BareBulletCopy bare(*screen.world);
+    auto ours = [&] {
+        screen.world->Step(kStep);
+        bare.MirrorControls(*screen.world);
+    };
+    for (auto _ : state)
+        bench::ReportRatio(state, bench::Interleave(
+                                      ours, [&] { bare.Step(kStep); }, 12, 150));
+    std::vector<double> steps;
+    for (int i = 0; i < 1500; ++i) {
+        Clock::time_point t0 = Clock::now();
+        screen.world->Step(kStep);
+        steps.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+    }
+    state.counters["ours_p99_us"] = bench::Percentile(steps, 0.99);
+    state.counters["ours_p50_us"] = bench::Percentile(steps, 0.50);
+    state.counters["bodies"] = static_cast<double>(bare.bodyCount());
+}
+BENCHMARK(BM_LevelPhysicsAgainstBare)->Arg(1)->Arg(8)->Arg(16)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

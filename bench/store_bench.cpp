@@ -1,5 +1,6 @@
 // The progress store's cost on the main thread: the menu writes the balance every frame, and every
-// frame ends with CommitFrame.
+// frame ends as the engine ends it: CommitFrame hands the frame's writes over, then
+// WaitForPreviousFrame waits until the writer has made the previous hand-over durable.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -58,6 +59,7 @@ void BM_FrameWithOneChangedWrite(benchmark::State& state) {
     for (auto _ : state) {
         store.SetInt("TotalMoney", ++coins);
         store.CommitFrame();
+        store.WaitForPreviousFrame();
     }
 }
 BENCHMARK(BM_FrameWithOneChangedWrite);
@@ -73,6 +75,7 @@ void BM_FrameWithOneChangedWriteBetweenPauses(benchmark::State& state) {
         const auto start = Clock::now();
         store.SetInt("TotalMoney", ++coins);
         store.CommitFrame();
+        store.WaitForPreviousFrame();
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }

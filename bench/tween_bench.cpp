@@ -1,5 +1,5 @@
 // 1,000 running tweens advanced for one frame, against a bare loop that computes the same eased
-// values and writes them to the same objects, in the same run.
+// values and writes them to the same objects, the two taking turns in one run.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -8,6 +8,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/services.h"
 #include "platform/tween/tween.h"
+#include "support/interleaved.h"
 
 using namespace hg;
 
@@ -30,21 +31,10 @@ struct Scene {
     std::vector<GameObject*> objects;
 };
 
-void BM_Tweener1000MoveX(benchmark::State& state) {
-    Scene s;
-    for (int i = 0; i < kCount; ++i) Tween::LocalMoveX(s.objects[i], -4000.0f, kDuration, EaseOf(i));
-    s.engine.RunFrame();  // tweens move from the frame after the one that made them
-    for (auto _ : state) s.tweener->OnFrameUpdate();
-    state.counters["tweens"] = static_cast<double>(Tween::ActiveCount());
-}
-BENCHMARK(BM_Tweener1000MoveX);
-
-void BM_BareLoop1000MoveX(benchmark::State& state) {
-    Scene s;
-    std::vector<double> elapsed(kCount, 0.0);
-    std::vector<float> from(kCount, 0.0f);
-    s.engine.RunFrame();
-    for (auto _ : state) {
+// The bare side: the same eased values written straight to the same objects.
+struct BareMoveX {
+    explicit BareMoveX(Scene& scene) : s(scene) {}
+    void operator()() {
         float dt = s.engine.deltaTime();
         for (int i = 0; i < kCount; ++i) {
             elapsed[i] += dt;
@@ -55,29 +45,28 @@ void BM_BareLoop1000MoveX(benchmark::State& state) {
             t.SetLocalPosition(p);
         }
     }
+    Scene& s;
+    std::vector<double> elapsed = std::vector<double>(kCount, 0.0);
+    std::vector<float> from = std::vector<float>(kCount, 0.0f);
+};
+
+void BM_Tweener1000MoveXAgainstBare(benchmark::State& state) {
+    Scene s;
+    for (int i = 0; i < kCount; ++i) Tween::LocalMoveX(s.objects[i], -4000.0f, kDuration, EaseOf(i));
+    s.engine.RunFrame();  // tweens move from the frame after the one that made them
+    BareMoveX bare(s);
+    for (auto _ : state)
+        bench::ReportRatio(state,
+                           bench::Interleave([&] { s.tweener->OnFrameUpdate(); }, [&] { bare(); }, 15, 400));
+    state.counters["tweens"] = static_cast<double>(Tween::ActiveCount());
 }
-BENCHMARK(BM_BareLoop1000MoveX);
+BENCHMARK(BM_Tweener1000MoveXAgainstBare)->Iterations(1);
 
 // A mix as the menu has it: slides, scales and blendable scales.
-void BM_Tweener1000Mixed(benchmark::State& state) {
-    Scene s;
-    for (int i = 0; i < kCount; ++i) {
-        if (i % 3 == 0) Tween::LocalMoveX(s.objects[i], -4000.0f, kDuration, EaseOf(i));
-        if (i % 3 == 1) Tween::Scale(s.objects[i], 0.7f, kDuration, EaseOf(i));
-        if (i % 3 == 2) Tween::BlendableScaleBy(s.objects[i], Vec3::One(), kDuration, EaseOf(i));
-    }
-    s.engine.RunFrame();
-    for (auto _ : state) s.tweener->OnFrameUpdate();
-}
-BENCHMARK(BM_Tweener1000Mixed);
-
-void BM_BareLoop1000Mixed(benchmark::State& state) {
-    Scene s;
-    std::vector<double> elapsed(kCount, 0.0);
-    std::vector<float> applied(kCount, 0.0f);
-    const Vec3 scaleFrom = Vec3::One(), scaleTo{0.7f, 0.7f, 0.7f};
-    s.engine.RunFrame();
-    for (auto _ : state) {
+struct BareMixed {
+    explicit BareMixed(Scene& scene) : s(scene) {}
+    void operator()() {
+        const Vec3 scaleFrom = Vec3::One(), scaleTo{0.7f, 0.7f, 0.7f};
         float dt = s.engine.deltaTime();
         for (int i = 0; i < kCount; ++i) {
             elapsed[i] += dt;
@@ -95,8 +84,25 @@ void BM_BareLoop1000Mixed(benchmark::State& state) {
             }
         }
     }
+    Scene& s;
+    std::vector<double> elapsed = std::vector<double>(kCount, 0.0);
+    std::vector<float> applied = std::vector<float>(kCount, 0.0f);
+};
+
+void BM_Tweener1000MixedAgainstBare(benchmark::State& state) {
+    Scene s;
+    for (int i = 0; i < kCount; ++i) {
+        if (i % 3 == 0) Tween::LocalMoveX(s.objects[i], -4000.0f, kDuration, EaseOf(i));
+        if (i % 3 == 1) Tween::Scale(s.objects[i], 0.7f, kDuration, EaseOf(i));
+        if (i % 3 == 2) Tween::BlendableScaleBy(s.objects[i], Vec3::One(), kDuration, EaseOf(i));
+    }
+    s.engine.RunFrame();
+    BareMixed bare(s);
+    for (auto _ : state)
+        bench::ReportRatio(state,
+                           bench::Interleave([&] { s.tweener->OnFrameUpdate(); }, [&] { bare(); }, 15, 400));
 }
-BENCHMARK(BM_BareLoop1000Mixed);
+BENCHMARK(BM_Tweener1000MixedAgainstBare)->Iterations(1);
 
 }  // namespace
 

@@ -1,5 +1,5 @@
-// The level's world scripts against bare loops doing the same arithmetic, in the same run: the
-// terrain switch over 1,024 tiles in one frame, and the path line rebuilding its curve.
+// The level's world scripts against bare loops doing the same arithmetic, taking turns in one run:
+// the terrain switch over 1,024 tiles in one frame, and the path line rebuilding its curve.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -9,6 +9,7 @@
 #include "platform/core/engine.h"
 #include "platform/physics/physics.h"
 #include "platform/scene/ui.h"
+#include "support/interleaved.h"
 
 using namespace hg;
 
@@ -41,38 +42,36 @@ struct TerrainField {
     TerrainSwitch* switcher = nullptr;
 };
 
-void BM_TerrainSwitch1024Tiles(benchmark::State& state) {
+// The same corner tests on the same tiles, straight from a list of terrain components.
+void BareTerrainPass(TerrainField& f) {
+    const float limit = 1500.0f;
+    const Transform& ref = f.camera.transform();
+    for (Terrain* t : f.tiles) {
+        const Vec3 origin = ref.position();
+        const Vec3 c = t->transform().position();
+        const float xs[4] = {c.x, c.x + t->size.x, c.x, c.x + t->size.x};
+        const float zs[4] = {c.z, c.z, c.z + t->size.z, c.z + t->size.z};
+        bool any = false;
+        for (int i = 0; i < 4; ++i) {
+            Vec3 p{xs[i], origin.y, zs[i]};
+            bool seen = ref.InverseTransformPoint(p).z >= 0.0f && Vec3::Distance(origin, p) <= limit;
+            any = any || seen;
+        }
+        t->drawHeightmap = any;
+    }
+    benchmark::ClobberMemory();
+}
+
+void BM_TerrainSwitchAgainstBare1024Tiles(benchmark::State& state) {
     TerrainField f;
-    for (auto _ : state) f.switcher->LateUpdate();
+    for (auto _ : state)
+        bench::ReportRatio(state, bench::Interleave([&] { f.switcher->LateUpdate(); },
+                                                    [&] { BareTerrainPass(f); }, 15, 400));
     int shown = 0;
     for (Terrain* t : f.tiles) shown += t->drawHeightmap ? 1 : 0;
     state.counters["shown"] = shown;
 }
-BENCHMARK(BM_TerrainSwitch1024Tiles);
-
-// The same corner tests on the same tiles, straight from a list of terrain components.
-void BM_BareTerrainLoop1024Tiles(benchmark::State& state) {
-    TerrainField f;
-    const float limit = 1500.0f;
-    for (auto _ : state) {
-        const Transform& ref = f.camera.transform();
-        for (Terrain* t : f.tiles) {
-            const Vec3 origin = ref.position();
-            const Vec3 c = t->transform().position();
-            const float xs[4] = {c.x, c.x + t->size.x, c.x, c.x + t->size.x};
-            const float zs[4] = {c.z, c.z, c.z + t->size.z, c.z + t->size.z};
-            bool any = false;
-            for (int i = 0; i < 4; ++i) {
-                Vec3 p{xs[i], origin.y, zs[i]};
-                bool seen = ref.InverseTransformPoint(p).z >= 0.0f && Vec3::Distance(origin, p) <= limit;
-                any = any || seen;
-            }
-            t->drawHeightmap = any;
-        }
-        benchmark::ClobberMemory();
-    }
-}
-BENCHMARK(BM_BareTerrainLoop1024Tiles);
+BENCHMARK(BM_TerrainSwitchAgainstBare1024Tiles)->Iterations(1);
 
 struct PathField {
     explicit PathField(int segments) {
@@ -93,36 +92,36 @@ struct PathField {
     EditorPAth& path = engine.CreateObject("Path").AddComponent<EditorPAth>();
 };
 
-void BM_EditorPAthRebuild(benchmark::State& state) {
-    PathField f(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        f.path.Update();
-        benchmark::ClobberMemory();
-    }
-}
-BENCHMARK(BM_EditorPAthRebuild)->Arg(12)->Arg(1000);
-
 // The same curve points into a reused list, handed to the same line.
-void BM_BarePathLoop(benchmark::State& state) {
-    PathField f(static_cast<int>(state.range(0)));
-    const int segments = static_cast<int>(state.range(0));
-    std::vector<Vec3> points;
-    for (auto _ : state) {
-        const Vec3 a = f.p1.transform().position(), b = f.p2.transform().position(),
-                   c = f.p3.transform().position();
-        points.clear();
-        for (int i = 0; i <= segments; ++i) {
-            float t = static_cast<float>(i) / static_cast<float>(segments);
-            Vec3 u = a + (b - a) * t;
-            Vec3 v = b + (c - b) * t;
-            points.push_back(u + (v - u) * t);
-        }
-        f.line.SetPositionCount(points.size());
-        f.line.SetPositions(points);
-        benchmark::ClobberMemory();
+void BarePathPass(PathField& f, int segments, std::vector<Vec3>& points) {
+    const Vec3 a = f.p1.transform().position(), b = f.p2.transform().position(),
+               c = f.p3.transform().position();
+    points.clear();
+    for (int i = 0; i <= segments; ++i) {
+        float t = static_cast<float>(i) / static_cast<float>(segments);
+        Vec3 u = a + (b - a) * t;
+        Vec3 v = b + (c - b) * t;
+        points.push_back(u + (v - u) * t);
     }
+    f.line.SetPositionCount(points.size());
+    f.line.SetPositions(points);
+    benchmark::ClobberMemory();
 }
-BENCHMARK(BM_BarePathLoop)->Arg(12)->Arg(1000);
+
+void BM_EditorPAthAgainstBare(benchmark::State& state) {
+    const int segments = static_cast<int>(state.range(0));
+    PathField ours(segments), bare(segments);
+    std::vector<Vec3> points;
+    for (auto _ : state)
+        bench::ReportRatio(
+            state, bench::Interleave(
+                       [&] {
+                           ours.path.Update();
+                           benchmark::ClobberMemory();
+                       },
+                       [&] { BarePathPass(bare, segments, points); }, 15, segments > 100 ? 400 : 4000));
+}
+BENCHMARK(BM_EditorPAthAgainstBare)->Arg(12)->Arg(1000)->Iterations(1);
 
 }  // namespace
 

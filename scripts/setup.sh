@@ -10,7 +10,7 @@ PACKAGES=(
   libsqlite3-dev libbullet-dev libtomlplusplus-dev libcli11-dev
   libsdl2-dev libepoxy-dev libstb-dev fonts-dejavu-core libgl1-mesa-dri libegl-mesa0
   libgtest-dev libbenchmark-dev
-  xvfb xauth python3 clang-format
+  xvfb xauth xdotool python3 clang-format
   # The package check: dpkg-shlibdeps finds the runtime libraries; the menu entry and the AppStream
   # metadata are validated.
   dpkg-dev desktop-file-utils appstream

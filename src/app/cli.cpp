@@ -14,6 +14,7 @@
 #include "app/data_dir.h"
 #include "app/desktop_app.h"
 #include "app/error_log.h"
+#include "app/frame_pacing.h"
 #include "app/game.h"
 #include "app/robot/autopilot_run.h"
 #include "app/robot/demo.h"
@@ -95,6 +96,10 @@ void AddOptions(CLI::App& app, CliOptions& o) {
     app.add_option("--data-dir", o.dataDir,
                    "The folder with the game's levels, vehicles and configuration (or HAULAGE_DATA_DIR)")
         ->type_name("DIR");
+    app.add_option("--frame-cap", o.frameCap, "Pictures a second at most, remembered (default 60)")
+        ->check(CLI::IsMember({"30", "60", "unlimited"}));
+    app.add_option("--vsync", o.vsync, "Wait for the display's refresh, remembered (default on)")
+        ->check(CLI::IsMember({"on", "off"}));
     app.set_version_flag("--version", VersionLine(), "Print the version and exit");
     app.footer(kExitCodes);
 }
@@ -204,6 +209,8 @@ DesktopOptions WindowOptionsFor(const CliOptions& o) {
     d.recordPath = o.recordPath;
     d.screenshotPath = o.screenshotPath;
     d.screenshotAt = o.screenshotAt;
+    if (!o.frameCap.empty()) d.frameCap = ParseFrameCap(o.frameCap);
+    if (!o.vsync.empty()) d.vsync = o.vsync == "on";
     return d;
 }
 

@@ -35,6 +35,9 @@ struct CliOptions {
     bool listAudioDevices = false;
     // Empty: HAULAGE_DATA_DIR, else the installation's data, else the source tree's.
     std::string dataDir;
+    // Frame pacing, remembered once given: "30", "60" or "unlimited"; "on" or "off".
+    std::string frameCap;
+    std::string vsync;
 };
 
 // Reads the command line into `options`. Returns an exit status when the program ends here: 0 after

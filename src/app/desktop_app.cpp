@@ -14,6 +14,7 @@
 #include "app/automation/scenario.h"
 #include "app/desktop_habits.h"
 #include "app/error_log.h"
+#include "app/frame_pacing.h"
 #include "app/game.h"
 #include "platform/core/engine.h"
 #include "platform/desktop/front_end.h"
@@ -69,6 +70,20 @@ void EnterDemoLevel(Engine& engine, int level, bool& entered) {
     engine.LoadScene("PlayScene");
 }
 
+// The pacing the player chose now is remembered; what was remembered applies otherwise.
+FramePacing PacingFor(const DesktopOptions& o, ProgressStore& store) {
+    FramePacing p = ReadFramePacing(store);
+    if (o.frameCap) p.frameCap = *o.frameCap;
+    if (o.vsync) p.vsync = *o.vsync;
+    if (o.frameCap || o.vsync) WriteFramePacing(store, p);
+    return p;
+}
+
+void SleepUntil(Clock::time_point start, double seconds) {
+    const double wait = seconds - std::chrono::duration<double>(Clock::now() - start).count();
+    if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+}
+
 // The window's inputs, written into a recording.
 class RecordingObserver final : public desktop::InputObserver {
   public:
@@ -98,9 +113,11 @@ int RunDesktop(const DesktopOptions& o) {
     desktop::FrontEndOptions fo;
     fo.window.width = o.width, fo.window.height = o.height;
     fo.window.fullscreen = o.fullscreen;
-    fo.window.vsync = o.vsync;
+    const FramePacing pacing = PacingFor(o, engine.store());
+    fo.window.vsync = pacing.vsync;
     fo.audioDevice = o.audioDevice;
     fo.sound = o.sound;
+    fo.soundInBackground = true;
     fo.picturesFolder = o.picturesFolder;
     if (!o.fontPath.empty()) fo.fontPaths.push_back(o.fontPath);
     ApplyRememberedWindow(engine.store(), o, fo);
@@ -142,6 +159,11 @@ int RunDesktop(const DesktopOptions& o) {
         engine.Boot(o.firstScreen);
     if (recording) recording->recorder().Start();
     const double frameSeconds = 1.0 / o.fps;
+    const double showEvery = ShowInterval(pacing, front.RefreshRate(), frameSeconds);
+    // With vsync the swap itself waits for the display; the loop wakes a little early for it.
+    const double vsyncLead = pacing.vsync ? 0.002 : 0.0;
+    double nextShow = 0;
+    bool markFirstFrame = std::getenv("HAULAGE_MARK_FIRST_FRAME") != nullptr;
     const Clock::time_point start = Clock::now();
     bool demoEntered = false;
     BackgroundPause backgroundPause;
@@ -174,18 +196,26 @@ int RunDesktop(const DesktopOptions& o) {
             EnterDemoLevel(engine, demoLevel, demoEntered);
             backgroundPause.Check(engine, o, front, recording ? &recording->recorder() : nullptr);
         }
-        front.Draw();
+        now = std::chrono::duration<double>(Clock::now() - start).count();
+        // A picture at most every `showEvery`; a frame that looks like the last shown is not drawn.
+        if (now + vsyncLead >= nextShow) {
+            if (front.Draw() && markFirstFrame) {
+                // For the start-up benchmark: the moment the first picture is in the window.
+                std::cerr << "haulage: first frame shown" << std::endl;
+                markFirstFrame = false;
+            }
+            nextShow = std::max(nextShow + showEvery, now);
+        }
+        if (std::string late = front.TakeWarnings(); !late.empty()) std::cerr << "haulage: " << late;
         if (!pictureTaken && engine.realTime() >= o.screenshotAt) {
             pictureTaken = true;
             if (!front.SaveScreenshot(o.screenshotPath, error)) std::cerr << "haulage: " << error << '\n';
             Application::Quit();
         }
-        if (!o.vsync) {
-            double next = (static_cast<double>(engine.frame()) + dropped + 1) * frameSeconds;
-            double wait = next - std::chrono::duration<double>(Clock::now() - start).count();
-            if (wait > 0)
-                std::this_thread::sleep_for(std::chrono::duration<double>(std::min(wait, frameSeconds)));
-        }
+        // Sleep until the next game frame or picture is due: a display that ignores vsync never
+        // holds the loop back by itself.
+        const double nextFrame = (static_cast<double>(engine.frame()) + dropped + 1) * frameSeconds;
+        SleepUntil(start, std::min(nextFrame, nextShow - vsyncLead));
     }
     front.SetInputObserver(nullptr);
     front.SetWindowHooks({});

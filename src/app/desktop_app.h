@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,9 @@ struct DesktopOptions {
     bool playerStore = false;
     std::string configPath;
     double fps = 60.0;
-    bool vsync = true;
+    // Frame pacing for this run, remembered in the store (unset: as stored, else a cap of 60 with vsync).
+    std::optional<int> frameCap;  // 30, 60, or 0 for unlimited
+    std::optional<bool> vsync;
     uint64_t seed = 1;
     // A level to drive straight away once the menu is up (0: stay on the menu).
     int demoLevel = 0;

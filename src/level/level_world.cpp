@@ -364,4 +364,22 @@ LevelObjects BuildLevelWorld(Engine& engine, const LevelData& data, float traile
     return LevelBuilder(engine, data, trailerBedHeight).Build();
 }
 
+LevelObjects BuildLevelMarkers(Engine& engine, const LevelData& data) {
+    GameObject& root = engine.CreateObject("Levels");
+    auto marker = [&](const char* name, const LevelPose& pose) -> ObjRef {
+        GameObject& m = engine.CreateObject(name, &root);
+        m.transform().SetPosition(pose.position + Vec3{0, data.terrain.baseHeight, 0});
+        m.transform().SetRotation(Yaw(pose.yawDeg));
+        return m;
+    };
+    LevelObjects out;
+    out.level = root;
+    out.playerStart = marker("PlayerStartingPos", data.truckStart);
+    out.trailerStart = marker("TrailerStartingPos", data.trailerStart);
+    out.groundTiles = GroundTilesPerSide(std::max(data.terrain.sizeX, data.terrain.sizeZ),
+                                         std::clamp(data.terrain.resolution, 2, 1025));
+    root.SetActive(false);
+    return out;
+}
+
 }  // namespace hg

@@ -27,4 +27,8 @@ int GroundTilesPerSide(float size, int resolution);
 // above its origin the trailer's bed lies, for loads that ride on the trailer.
 LevelObjects BuildLevelWorld(Engine& engine, const LevelData& data, float trailerBedHeight);
 
+// A level that is not being played: an inactive object named "Levels" holding only its two start
+// markers, at the poses of the level data over its flat base height (no ground, zones or props).
+LevelObjects BuildLevelMarkers(Engine& engine, const LevelData& data);
+
 }  // namespace hg

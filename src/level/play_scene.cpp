@@ -1,5 +1,6 @@
-// The "PlayScene" screen: sixteen levels (the set-up switches on the chosen one), the truck, the
-// trailers, the sky and light, the chase camera, the interface and the controller `PlayUI`.
+// The "PlayScene" screen: the chosen level's world among sixteen level entries (the set-up switches
+// on the chosen one), the truck, the trailers, the sky and light, the chase camera, the interface and
+// the controller `PlayUI`.
 #include "level/play_scene.h"
 
 #include <string>
@@ -76,11 +77,15 @@ struct World {
     std::vector<int> groundTiles;
 };
 
+// Only the chosen level gets its ground, zones, props and walkers; every other entry of the list is
+// an empty, inactive level object with its two start markers, so the lists keep one entry a level.
 World BuildLevels(Engine& engine, PlayUI& ui, const std::vector<LevelData>& levels) {
     World w;
     const float bed = TrailerBedHeight();
-    for (const LevelData& data : levels) {
-        LevelObjects lo = BuildLevelWorld(engine, data, bed);
+    for (size_t i = 0; i < levels.size(); ++i) {
+        const bool chosen = static_cast<int>(i) + 1 == RunState::LevelToPlay;
+        LevelObjects lo =
+            chosen ? BuildLevelWorld(engine, levels[i], bed) : BuildLevelMarkers(engine, levels[i]);
         ui.Levels.push_back(lo.level);
         w.playerStarts.push_back(lo.playerStart);
         w.trailerStarts.push_back(lo.trailerStart);

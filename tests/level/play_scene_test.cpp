@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "level/level_fixture.h"
 #include "level/on_fall.h"
@@ -23,11 +24,14 @@ int CountTagged(GameObject& root, std::string_view tag) {
     return n;
 }
 
+// Each level as its own screen builds it: only the chosen entry of the list holds a world.
 TEST(PlayScene, EveryLevelCarriesGroundMarkersAndZones) {
-    LevelScreen screen;
     int withBreakers = 0;
-    for (const ObjRef& level : screen.ui().Levels) {
-        GameObject& l = *level;
+    for (int n = 1; n <= 16; ++n) {
+        SCOPED_TRACE("level " + std::to_string(n));
+        LevelScreen screen({n});
+        ASSERT_EQ(screen.ui().Levels.size(), 16u);
+        GameObject& l = *screen.ui().Levels[static_cast<size_t>(n - 1)];
         EXPECT_EQ(l.name(), "Levels");
         GameObject* ground = l.FindChild("Terrain");
         ASSERT_NE(ground, nullptr);
@@ -55,6 +59,30 @@ TEST(PlayScene, EveryLevelCarriesGroundMarkersAndZones) {
     }
     EXPECT_GT(withBreakers, 0);
     EXPECT_LT(withBreakers, 16);
+}
+
+// The levels not being played keep their entry and start markers, and nothing else: no ground, no
+// zones, no bodies, so neither the physics nor the drawing walks them.
+TEST(PlayScene, OnlyTheChosenLevelIsBuilt) {
+    LevelScreen screen({5});
+    const auto& levels = screen.ui().Levels;
+    ASSERT_EQ(levels.size(), 16u);
+    for (size_t i = 0; i < levels.size(); ++i) {
+        GameObject& l = *levels[i];
+        EXPECT_EQ(l.name(), "Levels");
+        if (i == 4) {
+            EXPECT_TRUE(l.activeSelf());
+            continue;
+        }
+        EXPECT_FALSE(l.activeSelf());
+        ASSERT_EQ(l.children().size(), 2u) << "level " << i + 1;
+        EXPECT_NE(l.FindChild("PlayerStartingPos"), nullptr);
+        EXPECT_NE(l.FindChild("TrailerStartingPos"), nullptr);
+    }
+    EXPECT_EQ(CountTagged(*levels[0], "Terrain"), 0);
+    EXPECT_EQ(screen.engine().FindObjectsOfType<Terrain>().size(),
+              static_cast<size_t>(CountTagged(*levels[4], "Terrain")));
+    EXPECT_EQ(screen.player().PlayerStartingPos.size(), 16u);
 }
 
 TEST(PlayScene, VehiclesMatchTheGarage) {

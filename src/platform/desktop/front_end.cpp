@@ -1,10 +1,14 @@
 #include "platform/desktop/front_end.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 #include "platform/ads/simulated_ads.h"
 #include "platform/core/engine.h"
+#include "platform/desktop/frame_fingerprint.h"
 #include "platform/desktop/front_end_impl.h"
 #include "platform/desktop/render/gl.h"
 #include "platform/physics/vehicle.h"
@@ -21,9 +25,16 @@ const std::vector<std::string> kFontPaths{
     "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
 };
 
+// How many elements from the first are the same as in the last frame shown.
+size_t StillElements(const std::vector<uint64_t>& now, const std::vector<uint64_t>& before) {
+    return static_cast<size_t>(std::mismatch(now.begin(), now.end(), before.begin(), before.end()).first -
+                               now.begin());
+}
+
 }  // namespace
 
 FrontEnd::Impl::~Impl() {
+    if (soundOpening.valid()) soundOpening.wait();
     if (mixerInstalled) SetAudioBackend(engine, nullptr);
     if (pad) SDL_GameControllerClose(pad);
     if (accelerometer) SDL_SensorClose(accelerometer);
@@ -45,10 +56,20 @@ bool FrontEnd::Open(const FrontEndOptions& options, std::string& error, std::str
     m.font.Load(fonts, &fontMessage);
     if (!fontMessage.empty() && warning) *warning += fontMessage + "\n";
     if (!m.scene.Init(error) || !m.ui.Init(error)) return false;
-    if (options.sound) m.OpenSound(warning);
+    // The sound device may open on a thread of its own (after the controllers below: the two must
+    // not start SDL's subsystems at once), so that the first picture does not wait for it.
+    if (options.sound && !options.soundInBackground) m.OpenSound(warning);
+    m.font.ReleaseAtlas();
     if (options.presentAds) m.cards = std::make_unique<AdCards>(m.engine, SimulatedAdsFor(m.engine));
     m.notices = std::make_unique<StoreNotices>(m.engine.store());
     if (options.input) m.OpenControllers();
+    if (options.sound && options.soundInBackground)
+        m.soundOpening = std::async(std::launch::async, [&m] {
+            Impl::SoundOpened r = m.OpenSoundDevice();
+            // SDL keeps its error text per thread; a thread SDL did not start must free it itself.
+            SDL_TLSCleanup();
+            return r;
+        });
     // Links open in the player's browser.
     if (options.input && options.openLinks)
         SetLinkOpener(m.engine, [](const std::string& url) { SDL_OpenURL(url.c_str()); });
@@ -57,22 +78,43 @@ bool FrontEnd::Open(const FrontEndOptions& options, std::string& error, std::str
 
 // A named device that is not there gives way to the default one, with a warning.
 void FrontEnd::Impl::OpenSound(std::string* warning) {
-    std::string soundError;
-    bool opened = mixer.Open(options.audioDevice, soundError);
-    if (!opened && !options.audioDevice.empty()) {
+    ApplySound(OpenSoundDevice(), warning);
+}
+
+FrontEnd::Impl::SoundOpened FrontEnd::Impl::OpenSoundDevice() {
+    SoundOpened r;
+    r.opened = mixer.Open(options.audioDevice, r.message);
+    if (!r.opened && !options.audioDevice.empty()) {
         std::string defaultError;
-        opened = mixer.Open("", defaultError);
-        if (opened) soundError += "; playing on the default device";
-        audioDeviceMissing = true;
+        r.opened = mixer.Open("", defaultError);
+        if (r.opened) r.message += "; playing on the default device";
+        r.missing = true;
     }
-    if (!soundError.empty() && warning) *warning += soundError + "\n";
-    if (!opened) return;
+    return r;
+}
+
+void FrontEnd::Impl::ApplySound(const SoundOpened& r, std::string* warning) {
+    audioDeviceMissing = r.missing;
+    if (!r.message.empty() && warning) *warning += r.message + "\n";
+    if (!r.opened) return;
     SetAudioBackend(engine, &mixer);
     mixer.SetPaused(AudioListener::pause());
     mixerInstalled = true;
 }
 
+// The sound opened on its thread is taken over at the first frame after it is done.
+void FrontEnd::Impl::PollSound(bool wait) {
+    if (!soundOpening.valid()) return;
+    if (!wait && soundOpening.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    ApplySound(soundOpening.get(), &warnings);
+}
+
+std::string FrontEnd::TakeWarnings() {
+    return std::exchange(impl_->warnings, {});
+}
+
 bool FrontEnd::audioDeviceFound() const {
+    impl_->PollSound(true);
     return !impl_->audioDeviceMissing;
 }
 
@@ -148,47 +190,106 @@ std::vector<BannerView> FrontEnd::Impl::VisibleBanners(const CanvasMapping& m) c
 
 void FrontEnd::AfterFrame() {
     Impl& m = *impl_;
+    m.PollSound(false);
     if (!m.mixerInstalled) return;
     const VehicleController* v = ActivePlayerVehicle(m.engine);
     bool running = v && v->gameObject().activeInHierarchy() && m.engine.timeScale() > 0.001f;
     m.mixer.SetEngine(v ? v->speedKmh() / 3.6f : 0.0f, v ? std::fabs(v->throttle) : 0.0f, running);
 }
 
-void FrontEnd::Draw(bool present) {
+bool FrontEnd::Draw(bool present) {
     Impl& m = *impl_;
     CanvasMapping mapping = m.Mapping();
-    QualityProfile quality = QualityProfile::ForLevel(QualitySettings::GetQualityLevel());
-    m.target.Ensure(mapping.width, mapping.height, quality.msaaSamples);
-    m.target.Bind();
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    m.scene.Draw(m.engine, m.CurrentView(), mapping.width, mapping.height, quality);
-    m.target.Resolve();
-    m.target.BindResolved();
-
+    const int level = QualitySettings::GetQualityLevel();
+    QualityProfile quality = QualityProfile::ForLevel(level);
+    const ViewPose view = m.CurrentView();
     std::vector<UiElement> elements = CollectInterface(m.engine);
     const GameObject* hovered = nullptr;
     if (m.options.input && m.mouseInside) {
         const UiElement* hit = HitTest(elements, mapping.ToCanvas(m.mouse));
         if (hit && hit->button) hovered = hit->object;
     }
-    m.ui.Begin(mapping);
-    m.ui.Interface(elements, hovered);
+    std::vector<OnScreenControl> controls;
     if (m.ControlsVisible()) {
         m.touch.SetLayout(LayoutFor(VehicleSettings::steering()));
         m.touch.SetCanvasHalfWidth(mapping.halfWidth());
-        m.ui.Controls(m.touch.Controls());
+        controls = m.touch.Controls();
     }
-    m.ui.Banners(m.VisibleBanners(mapping));
-    if (m.cards)
-        if (auto card = m.cards->Current(m.engine.realTime())) m.ui.AdCard(*card);
-    if (m.notices)
-        if (auto notice = m.notices->Current()) m.ui.Notice(*notice);
+    const std::vector<BannerView> banners = m.VisibleBanners(mapping);
+    std::optional<AdCardView> card;
+    if (m.cards) card = m.cards->Current(m.engine.realTime());
+    std::optional<NoticeView> notice;
+    if (m.notices) notice = m.notices->Current();
+
+    const uint64_t sceneKey = SceneFingerprint(m.engine, view, level, mapping.width, mapping.height);
+    std::vector<uint64_t> elementKeys;
+    elementKeys.reserve(elements.size());
+    for (const UiElement& e : elements) elementKeys.push_back(ElementFingerprint(e, e.object == hovered));
+    Fingerprint overlay;
+    const uint64_t overlayBase = OverlayFingerprint(controls, banners, card);
+    overlay.Add(&overlayBase, sizeof overlayBase);
+    overlay.Add(notice.has_value());
+    if (notice) overlay.Add(notice->text), overlay.Add(notice->button);
+    const uint64_t overlayKey = overlay.value();
+    const bool sceneSame = m.shown.any && sceneKey == m.shown.scene;
+    const bool show = present && !m.options.window.hidden;
+    if (show && sceneSame && elementKeys == m.shown.elements && overlayKey == m.shown.overlay && !m.redraw)
+        return false;
+
+    m.target.Ensure(mapping.width, mapping.height, quality.msaaSamples);
+    size_t drawn = 0;
+    if (m.KeptFits(sceneKey, elementKeys)) {
+        m.target.RestoreScene();
+        drawn = m.kept.elements.size();
+    } else {
+        m.kept.valid = false;
+        m.target.Bind();
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        m.scene.Draw(m.engine, view, mapping.width, mapping.height, quality);
+        m.target.Resolve();
+    }
+    m.target.BindResolved();
+    m.ui.Begin(mapping);
+    // What stood still since the last frame is likely to stand still a while (a menu under its
+    // wobbling logo, a paused level): it is kept. A moving view is not, which would cost a copy a frame.
+    if (sceneSame) {
+        const size_t still = StillElements(elementKeys, m.shown.elements);
+        if (still > drawn || !m.kept.valid) {
+            m.ui.Interface(elements, hovered, drawn, still);
+            m.ui.Flush();
+            m.target.SaveScene();
+            m.kept = {sceneKey,
+                      std::vector<uint64_t>(elementKeys.begin(),
+                                            elementKeys.begin() + static_cast<std::ptrdiff_t>(still)),
+                      true};
+            m.target.BindResolved();
+            m.ui.Begin(mapping);
+            drawn = std::max(drawn, still);
+        }
+    }
+    m.ui.Interface(elements, hovered, drawn, elements.size());
+    if (!controls.empty()) m.ui.Controls(controls);
+    m.ui.Banners(banners);
+    if (card) m.ui.AdCard(*card);
+    if (notice) m.ui.Notice(*notice);
     m.ui.Flush();
-    if (present && !m.options.window.hidden) {
+    m.shown = {sceneKey, overlayKey, std::move(elementKeys), true};
+    if (show) {
         m.target.Present(mapping.width, mapping.height);
         m.window.Swap();
+        m.redraw = false;
     }
+    return true;
+}
+
+bool FrontEnd::Impl::KeptFits(uint64_t sceneKey, const std::vector<uint64_t>& elementKeys) const {
+    if (!kept.valid || kept.scene != sceneKey || kept.elements.size() > elementKeys.size()) return false;
+    return std::equal(kept.elements.begin(), kept.elements.end(), elementKeys.begin());
+}
+
+double FrontEnd::RefreshRate() const {
+    return impl_->window.RefreshRate();
 }
 
 void FrontEnd::Finish() const {

@@ -20,6 +20,9 @@ struct FrontEndOptions {
     WindowOptions window;
     std::string audioDevice;  // empty: the default device
     bool sound = true;
+    // The sound device opens on a thread of its own, so the first picture does not wait for it;
+    // sounds play from the frame after it is open, and its message comes from TakeWarnings.
+    bool soundInBackground = false;
     // Full-screen cards for the simulated advertisements; off, they close by themselves.
     bool presentAds = true;
     // The player's controls (off for pictures and benchmarks).
@@ -70,6 +73,9 @@ class FrontEnd {
     // (sound that fails is only reported in `warning`).
     bool Open(const FrontEndOptions& options, std::string& error, std::string* warning = nullptr);
 
+    // Messages for the player that came up since the last call (the sound opened late).
+    std::string TakeWarnings();
+
     // Null: nobody listens (the default).
     void SetInputObserver(InputObserver* observer);
 
@@ -94,8 +100,13 @@ class FrontEnd {
     void BeforeFrame(float realSeconds);
     // After an engine frame: the engine note follows the player's vehicle.
     void AfterFrame();
-    // Draws the current state; shows it in the window unless `present` is false.
-    void Draw(bool present = true);
+    // Draws the current state; shows it in the window unless `present` is false. A frame to show that
+    // would look exactly like the one the window shows is not drawn at all (false); an unchanged 3D
+    // view under a changed interface is copied instead of drawn again.
+    bool Draw(bool present = true);
+
+    // The window's display refresh rate in Hz, 0 when unknown.
+    double RefreshRate() const;
 
     // Waits until the drawing has really finished (for timing it).
     void Finish() const;

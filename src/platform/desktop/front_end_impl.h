@@ -3,6 +3,7 @@
 // (front_end_input.cpp).
 #include <SDL2/SDL.h>
 
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,8 +36,20 @@ struct FrontEnd::Impl {
     ViewPose CurrentView() const;
     bool ControlsVisible() const;
     std::vector<BannerView> VisibleBanners(const CanvasMapping& m) const;
+    // Whether the kept picture is the start of this frame's: the same view, and the same first elements.
+    bool KeptFits(uint64_t sceneKey, const std::vector<uint64_t>& elementKeys) const;
 
     void OpenSound(std::string* warning);
+    struct SoundOpened {
+        bool opened = false, missing = false;
+        std::string message;
+    };
+    SoundOpened OpenSoundDevice();
+    void ApplySound(const SoundOpened& result, std::string* warning);
+    // Takes over the sound opened on its thread once it is done (`wait`: waits for it).
+    void PollSound(bool wait);
+    std::future<SoundOpened> soundOpening;
+    std::string warnings;
 
     // --- input (front_end_input.cpp)
     void OpenControllers();
@@ -82,6 +95,21 @@ struct FrontEnd::Impl {
     SDL_Sensor* accelerometer = nullptr;
     bool controllersOpen = false;
     bool padBrakeHeld = false;
+    // What the window shows now, to skip a frame that would look the same.
+    struct Shown {
+        uint64_t scene = 0, overlay = 0;
+        std::vector<uint64_t> elements;
+        bool any = false;
+    } shown;
+    // A copy of the 3D view of `scene` with the first `elements` of the interface drawn over it: the
+    // part of the picture that stood still, so that only what moves on top is drawn again.
+    struct Kept {
+        uint64_t scene = 0;
+        std::vector<uint64_t> elements;
+        bool valid = false;
+    } kept;
+    // The window lost its picture (uncovered, resized): the next frame is drawn whatever it shows.
+    bool redraw = true;
     InputObserver* observer = nullptr;
     WindowHooks hooks;
     bool inBackground = false;

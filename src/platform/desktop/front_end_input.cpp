@@ -96,6 +96,8 @@ void FrontEnd::Impl::HandleEvent(const SDL_Event& ev) {
             break;
         case SDL_WINDOWEVENT:
             OnWindowEvent(ev.window);
+            if (ev.window.event == SDL_WINDOWEVENT_EXPOSED || ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                redraw = true;
             break;
         case SDL_KEYDOWN:
             if (!ev.key.repeat) OnKey(ev.key.keysym.sym, ev.key.keysym.mod);

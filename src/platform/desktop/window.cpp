@@ -127,6 +127,14 @@ float Window::PixelRatio() const {
     return w > 0 ? static_cast<float>(dw) / static_cast<float>(w) : 1.0f;
 }
 
+double Window::RefreshRate() const {
+    if (!impl_->window || impl_->hidden) return 0;
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(impl_->window);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+    return mode.refresh_rate > 0 ? mode.refresh_rate : 0;
+}
+
 void Window::Swap() {
     if (impl_->window && !impl_->hidden) SDL_GL_SwapWindow(impl_->window);
 }

@@ -40,6 +40,8 @@ class Window {
     void DrawableSize(int& width, int& height) const;
     // Drawable pixels per window point (above 1 on high-density screens).
     float PixelRatio() const;
+    // The display's refresh rate in Hz, 0 when the display does not tell.
+    double RefreshRate() const;
     void Swap();
     // The SDL window id, to match window events.
     unsigned id() const;

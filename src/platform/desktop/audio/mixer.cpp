@@ -76,17 +76,15 @@ struct Mixer::Impl {
     }
 };
 
-Mixer::Mixer() : impl_(std::make_unique<Impl>()) {
-    for (SoundKind k : {SoundKind::Click, SoundKind::SoftClick, SoundKind::Horn, SoundKind::Brake,
-                        SoundKind::Hitch, SoundKind::GameOver, SoundKind::Complete, SoundKind::Coin})
-        impl_->bank[k] = Synthesize(k, kRate);
-}
+Mixer::Mixer() : impl_(std::make_unique<Impl>()) {}
 
 Mixer::~Mixer() {
     if (impl_->device) SDL_CloseAudioDevice(impl_->device);
     if (impl_->device) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+// The sounds are made once the device is open: a start without one never makes them, and a
+// window that opens its sound on a thread of its own shows its first picture without waiting.
 bool Mixer::Open(const std::string& device, std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = std::string("no sound: ") + SDL_GetError();
@@ -106,6 +104,11 @@ bool Mixer::Open(const std::string& device, std::string& error) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
+    // The callback runs once the device is unpaused, below: nothing reads the sounds before.
+    if (impl_->bank.empty())
+        for (SoundKind k : {SoundKind::Click, SoundKind::SoftClick, SoundKind::Horn, SoundKind::Brake,
+                            SoundKind::Hitch, SoundKind::GameOver, SoundKind::Complete, SoundKind::Coin})
+            impl_->bank[k] = Synthesize(k, kRate);
     SDL_PauseAudioDevice(impl_->device, 0);
     return true;
 }

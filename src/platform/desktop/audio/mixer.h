@@ -15,7 +15,8 @@ class Mixer : public AudioBackend {
     Mixer();
     ~Mixer() override;
     // Opens the named output device (empty: the default); false with a message when there is none.
-    // Without a device the mixer stays silent and everything else works.
+    // Without a device the mixer stays silent and everything else works. May run on a thread of its
+    // own while nothing else uses the mixer.
     bool Open(const std::string& device, std::string& error);
     bool open() const;
 

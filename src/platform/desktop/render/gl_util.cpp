@@ -125,6 +125,13 @@ void GpuMesh::Upload(const MeshData& data, bool dynamic) {
     radius_ = Vec3::Magnitude(hi - lo) * 0.5f;
 }
 
+void GpuMesh::DrawRange(uint32_t first, uint32_t count) const {
+    if (!count_ || !count) return;
+    glBindVertexArray(vao_);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(static_cast<uintptr_t>(first) * sizeof(uint32_t)));
+}
+
 void GpuMesh::Draw() const {
     if (!count_) return;
     glBindVertexArray(vao_);

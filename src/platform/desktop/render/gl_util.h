@@ -19,6 +19,7 @@ class ShaderProgram {
     // Compiles and links; on failure `error` names the stage and the driver's log.
     bool Build(const char* name, const char* vertexSource, const char* fragmentSource, std::string& error);
     void Use() const { glUseProgram(id_); }
+    bool built() const { return id_ != 0; }
     GLint Location(const char* uniform);
 
     void Set(const char* u, float v) { glUniform1f(Location(u), v); }
@@ -44,6 +45,8 @@ class GpuMesh {
 
     void Upload(const MeshData& data, bool dynamic = false);
     void Draw() const;
+    // Only `count` indices from index `first` (the mesh's vertex array stays bound for more).
+    void DrawRange(uint32_t first, uint32_t count) const;
     bool empty() const { return count_ == 0; }
     // Radius of a sphere around the origin that holds every vertex.
     float radius() const { return radius_; }

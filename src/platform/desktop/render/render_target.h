@@ -26,6 +26,10 @@ class RenderTarget {
     // The plain buffer: the interface is drawn here after the resolve (it smooths its own edges).
     void BindResolved() const;
     void Present(int windowWidth, int windowHeight) const;
+    // Keeps a copy of the resolved 3D view, and puts it back, so that an unchanged view under a
+    // changed interface is not drawn again.
+    void SaveScene();
+    void RestoreScene() const;
     // The resolved picture, rows from the top, 4 bytes a pixel.
     std::vector<uint8_t> ReadPixels() const;
     int width() const { return width_; }
@@ -36,6 +40,7 @@ class RenderTarget {
     int width_ = 0, height_ = 0, samples_ = -1;
     GLuint msFbo_ = 0, msColor_ = 0, msDepth_ = 0;
     GLuint fbo_ = 0, color_ = 0, depth_ = 0;
+    GLuint sceneFbo_ = 0, sceneColor_ = 0;
 };
 
 }  // namespace hg::desktop

@@ -85,6 +85,12 @@ std::array<float, 9> NormalMatrix(const Mat4& m) {
             (d * h - e * g) * k, (b * g - a * h) * k, (a * e - b * d) * k};
 }
 
+// Ground chunks about 32 cells wide: small enough to leave out what is not seen, few enough that
+// the draws stay cheap.
+int TerrainChunksPerSide(const Terrain& t) {
+    return std::clamp((t.resolution - 1) / 32, 1, 16);
+}
+
 std::array<float, 9> Transposed(const std::array<float, 9>& m) {
     return {m[0], m[3], m[6], m[1], m[4], m[7], m[2], m[5], m[8]};
 }
@@ -106,6 +112,7 @@ struct SceneRenderer::Frame {
     ViewPose view;
     Vec3 right, up, forward;
     Mat4 viewProj, lightViewProj;
+    Frustum viewFrustum, lightFrustum;
     float aspect = 1, farPlane = 1000;
     std::vector<Item> opaque, translucent;
     std::vector<TerrainItem> terrains;
@@ -233,11 +240,37 @@ GpuMesh& SceneRenderer::TerrainMesh(const Terrain& terrain) {
     c.seen = true;
     uint64_t fp = TerrainFingerprint(terrain);
     if (!c.mesh || c.fingerprint != fp) {
+        MeshData data = BuildTerrainMesh(terrain, terrain.gameObject().GetComponent<GroundLook>());
+        c.chunks = SplitIntoChunks(data, TerrainChunksPerSide(terrain));
         c.mesh = std::make_unique<GpuMesh>();
-        c.mesh->Upload(BuildTerrainMesh(terrain, terrain.gameObject().GetComponent<GroundLook>()));
+        c.mesh->Upload(data);
         c.fingerprint = fp;
     }
     return *c.mesh;
+}
+
+void SceneRenderer::DrawTerrainChunks(const Terrain& terrain, const Mat4& model, const Frustum& view) {
+    GpuMesh& mesh = TerrainMesh(terrain);
+    const CachedTerrain& c = terrains_[&terrain];
+    // Chunks that follow each other in the index list and are both seen go in one draw.
+    uint32_t runFirst = 0, runCount = 0;
+    auto flush = [&] {
+        if (runCount) mesh.DrawRange(runFirst, runCount), ++stats_.drawCalls;
+        runCount = 0;
+    };
+    for (const MeshChunk& chunk : c.chunks) {
+        Vec3 lo, hi;
+        WorldBounds(model, chunk.lo, chunk.hi, lo, hi);
+        if (!view.SeesBox(lo, hi)) {
+            flush();
+            continue;
+        }
+        if (runCount && runFirst + runCount == chunk.first)
+            runCount += chunk.count;
+        else
+            flush(), runFirst = chunk.first, runCount = chunk.count;
+    }
+    flush();
 }
 
 void SceneRenderer::DrawMesh(ShaderProgram& p, const GpuMesh& mesh, const Mat4& model) {
@@ -289,6 +322,7 @@ void SceneRenderer::DrawShadowMap(Frame& f, const QualityProfile& q) {
     focus = focus + lr * (sx - Vec3::Dot(focus, lr)) + lu * (sy - Vec3::Dot(focus, lu));
     Vec3 eye = focus - lightDir * 300.0f;
     f.lightViewProj = Mat4::Ortho(-range, range, -range, range, 1, 600) * Mat4::View(eye, lr, lu, lightDir);
+    f.lightFrustum = Frustum::Of(f.lightViewProj);
 
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(shadowFbo_));
     glViewport(0, 0, q.shadowMapSize, q.shadowMapSize);
@@ -299,13 +333,13 @@ void SceneRenderer::DrawShadowMap(Frame& f, const QualityProfile& q) {
     glPolygonOffset(1.5f, 2.0f);
     depth_.Use();
     depth_.Set("uLightViewProj", f.lightViewProj);
+    // Only what lies in the shadow map's box is drawn into it.
     for (const auto& t : f.terrains) {
         depth_.Set("uModel", t.model);
-        TerrainMesh(*t.terrain).Draw();
+        DrawTerrainChunks(*t.terrain, t.model, f.lightFrustum);
     }
     for (const auto& item : f.opaque) {
-        if (Vec3::Distance(item.centre, focus) > range * 1.5f + item.radius || item.visual->emissive)
-            continue;
+        if (!f.lightFrustum.SeesSphere(item.centre, item.radius) || item.visual->emissive) continue;
         depth_.Set("uModel", item.model);
         shapes_[static_cast<int>(item.visual->shape)]->Draw();
     }
@@ -421,7 +455,10 @@ void SceneRenderer::DrawOpaque(Frame& f) {
             ++stats_.culled;
             continue;
         }
-        DrawMesh(*lit, TerrainMesh(tr), t.model);
+        lit->Set("uModel", t.model);
+        auto nm = Transposed(NormalMatrix(t.model));
+        glUniformMatrix3fv(lit->Location("uNormalMatrix"), 1, GL_FALSE, nm.data());
+        DrawTerrainChunks(tr, t.model, f.viewFrustum);
     }
     stats_.drawCalls += world_.DrawGlowing(UseLit(f, kEmissive), WorldViewOf(f));
     // Path lines: flat glowing ribbons over the ground.
@@ -448,8 +485,8 @@ void SceneRenderer::DrawOpaque(Frame& f) {
 void SceneRenderer::DrawShapes(Frame& f, ShaderProgram* lit) {
     bool glowing = false;
     for (const auto& item : f.opaque) {
-        bool behind = Vec3::Dot(item.centre - f.view.position, f.forward) < -item.radius;
-        if (item.distance > f.quality.drawDistance + item.radius || behind) {
+        const bool outOfView = !f.viewFrustum.SeesSphere(item.centre, item.radius);
+        if (item.distance > f.quality.drawDistance + item.radius || outOfView) {
             ++stats_.culled;
             continue;
         }
@@ -467,6 +504,7 @@ void SceneRenderer::DrawTranslucent(Frame& f) {
     glDepthMask(GL_FALSE);
     for (const auto& item : f.translucent) {
         if (item.distance > f.quality.drawDistance + item.radius) continue;
+        if (!f.viewFrustum.SeesSphere(item.centre, item.radius)) continue;
         Color c = item.visual->color;
         if (c.a >= 0.99f) c.a = 0.4f;
         ShaderProgram& lit = UseLit(f, item.visual->emissive ? kEmissive : kTwoSided);
@@ -521,6 +559,7 @@ void SceneRenderer::Draw(const Engine& engine, const ViewPose& view, int width, 
     f.viewProj = Mat4::Perspective(view.fieldOfView, f.aspect, std::max(0.05f, view.nearClip), f.farPlane) *
                  Mat4::View(view.position, f.right, f.up, f.forward);
     f.time = engine.gameTime();
+    f.viewFrustum = Frustum::Of(f.viewProj);
     for (auto& [t, c] : terrains_) c.seen = false;
     world_.BeginFrame();
     Gather(engine, f);

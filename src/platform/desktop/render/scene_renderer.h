@@ -10,6 +10,7 @@
 #include "platform/desktop/render/gl_util.h"
 #include "platform/desktop/render/quality.h"
 #include "platform/desktop/render/world_renderer.h"
+#include "platform/desktop/render/view_culling.h"
 #include "platform/scene/render.h"
 
 namespace hg {
@@ -49,8 +50,11 @@ class SceneRenderer {
     struct CachedTerrain {
         uint64_t fingerprint = 0;
         std::unique_ptr<GpuMesh> mesh;
+        std::vector<MeshChunk> chunks;
         bool seen = false;
     };
+    // Draws the chunks of a ground that `view` sees, runs of neighbours in one call each.
+    void DrawTerrainChunks(const Terrain& terrain, const Mat4& model, const Frustum& view);
     void Gather(const Engine& engine, Frame& f);
     void SetupLights(Frame& f, const QualityProfile& q);
     void DrawShadowMap(Frame& f, const QualityProfile& q);

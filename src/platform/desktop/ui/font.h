@@ -26,6 +26,8 @@ class Font {
     int atlasHeight() const { return atlasHeight_; }
     // One byte of coverage per texel.
     const std::vector<uint8_t>& atlas() const { return atlas_; }
+    // Frees the atlas's texels once the renderer holds them (the glyph metrics stay).
+    void ReleaseAtlas() { std::vector<uint8_t>().swap(atlas_); }
 
     // Width of the widest line of `text` at `size` pixels.
     float Measure(std::string_view text, float size) const;

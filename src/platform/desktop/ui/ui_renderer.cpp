@@ -166,12 +166,63 @@ int UiRenderer::GroupOf(float mode) {
     }
 }
 
-bool UiRenderer::Init(std::string& error) {
-    const char* groups[3] = {"SHAPES", "GLYPHS", "PICTURES"};
-    for (int i = 0; i < 3; ++i) {
-        std::string source = std::string("#version 330 core\n#define ") + groups[i] + "\n" + kUiFragmentBody;
-        if (!programs_[i].Build("interface", kUiVertex, source.c_str(), error)) return false;
+namespace {
+
+// The atlas's smaller levels, each texel the mean of four: as glGenerateMipmap makes them, which
+// takes a software renderer over 100 ms for this atlas and the code below a few.
+void UploadSmallerLevels(int width, int height, const std::vector<uint8_t>& base) {
+    std::vector<uint8_t> level = base, next;
+    for (int n = 1; width > 1 || height > 1; ++n) {
+        const int w = std::max(1, width / 2), h = std::max(1, height / 2);
+        next.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+        auto at = [&](int x, int y) {
+            return static_cast<int>(
+                level[static_cast<size_t>(std::min(y, height - 1)) * static_cast<size_t>(width) +
+                      static_cast<size_t>(std::min(x, width - 1))]);
+        };
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                next[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] =
+                    static_cast<uint8_t>((at(2 * x, 2 * y) + at(2 * x + 1, 2 * y) + at(2 * x, 2 * y + 1) +
+                                          at(2 * x + 1, 2 * y + 1) + 2) /
+                                         4);
+        glTexImage2D(GL_TEXTURE_2D, n, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, next.data());
+        level.swap(next);
+        width = w, height = h;
     }
+}
+
+}  // namespace
+
+bool UiRenderer::BuildProgram(int group, std::string& error) {
+    const char* groups[3] = {"SHAPES", "GLYPHS", "PICTURES"};
+    std::string source = std::string("#version 330 core\n#define ") + groups[group] + "\n" + kUiFragmentBody;
+    if (programs_[group].Build("interface", kUiVertex, source.c_str(), error)) return true;
+    failed_[group] = true;
+    return false;
+}
+
+// A program is built the first time a draw needs it; one the driver refuses draws nothing.
+bool UiRenderer::Ready(int group, const CanvasMapping& m) {
+    ShaderProgram& p = programs_[group];
+    if (p.built()) return true;
+    if (failed_[group]) return false;
+    std::string error;
+    if (!BuildProgram(group, error)) {
+        std::fprintf(stderr, "haulage: %s\n", error.c_str());
+        return false;
+    }
+    p.Use();
+    p.Set("uWindow", static_cast<float>(m.width), static_cast<float>(m.height));
+    p.Set("uAtlas", 0);
+    return true;
+}
+
+bool UiRenderer::Init(std::string& error) {
+    // Every program is built now, so that a broken driver shows at once (and no compile is left
+    // running while the app ends).
+    for (int group = 0; group < 3; ++group)
+        if (!BuildProgram(group, error)) return false;
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);
@@ -190,7 +241,7 @@ bool UiRenderer::Init(std::string& error) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font_.atlasWidth(), font_.atlasHeight(), 0, GL_RED,
                  GL_UNSIGNED_BYTE, font_.atlas().data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    UploadSmallerLevels(font_.atlasWidth(), font_.atlasHeight(), font_.atlas());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -212,6 +263,7 @@ void UiRenderer::Flush() {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     for (ShaderProgram& p : programs_) {
+        if (!p.built()) continue;
         p.Use();
         p.Set("uWindow", static_cast<float>(m.width), static_cast<float>(m.height));
         p.Set("uAtlas", 0);
@@ -227,8 +279,10 @@ void UiRenderer::Flush() {
         int group = GroupOf(v[start].mode);
         size_t end = start + 6;
         while (end < v.size() && GroupOf(v[end].mode) == group) end += 6;
-        programs_[group].Use();
-        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(start), static_cast<GLsizei>(end - start));
+        if (Ready(group, m)) {
+            programs_[group].Use();
+            glDrawArrays(GL_TRIANGLES, static_cast<GLint>(start), static_cast<GLsizei>(end - start));
+        }
         start = end;
     }
     glBindVertexArray(0);
@@ -238,7 +292,12 @@ void UiRenderer::Flush() {
 // --- the screen's widgets
 
 void UiRenderer::Interface(const std::vector<UiElement>& elements, const GameObject* hovered) {
-    for (const UiElement& e : elements) Element(e, elements, hovered);
+    Interface(elements, hovered, 0, elements.size());
+}
+
+void UiRenderer::Interface(const std::vector<UiElement>& elements, const GameObject* hovered, size_t from,
+                           size_t to) {
+    for (size_t i = from; i < std::min(to, elements.size()); ++i) Element(elements[i], elements, hovered);
 }
 
 void UiRenderer::Element(const UiElement& e, const std::vector<UiElement>& all, const GameObject* hovered) {

@@ -41,6 +41,8 @@ class UiRenderer {
     void Begin(const CanvasMapping& mapping);
     // `hovered` is the element under the mouse (brighter when it is an interactable button).
     void Interface(const std::vector<UiElement>& elements, const GameObject* hovered);
+    // Only the elements from index `from` up to (not including) `to`.
+    void Interface(const std::vector<UiElement>& elements, const GameObject* hovered, size_t from, size_t to);
     void Controls(const std::vector<OnScreenControl>& controls);
     void Banners(const std::vector<BannerView>& banners);
     void AdCard(const AdCardView& card);
@@ -69,6 +71,9 @@ class UiRenderer {
     UiPainter painter_;
     static int GroupOf(float mode);
     ShaderProgram programs_[3];
+    bool BuildProgram(int group, std::string& error);
+    bool Ready(int group, const CanvasMapping& m);
+    bool failed_[3] = {false, false, false};
     GLuint vao_ = 0, vbo_ = 0, atlas_ = 0;
 };
 
