@@ -9,8 +9,8 @@
 
 #include "platform/desktop/render/gl_util.h"
 #include "platform/desktop/render/quality.h"
-#include "platform/desktop/render/world_renderer.h"
 #include "platform/desktop/render/view_culling.h"
+#include "platform/desktop/render/world_renderer.h"
 #include "platform/scene/render.h"
 
 namespace hg {
