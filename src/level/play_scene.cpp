@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "level/aids/driving_aids.h"
 #include "level/chase_camera.h"
 #include "level/level_world.h"
 #include "level/play_scene_guides.h"
@@ -135,6 +136,7 @@ void BuildPlayScene(Engine& engine) {
     ChaseCamera& camera = BuildCamera(engine, truck, ui.Trailers, tiles && *tiles > 1);
     BuildPlayCanvas(engine, ui, ChosenRoute(levels), truck);
     BuildRigCues(engine, ui, camera, truck);
+    BuildDrivingAids(engine, ui, RunState::LevelToPlay, Chosen(levels));
 }
 
 }  // namespace hg

@@ -143,7 +143,9 @@ std::vector<Vec2> PredictTruckAxle(const RigGeometry& g, RigPose pose, float ste
 std::optional<float> JackknifeAngle(const RigGeometry& g, float maxSteer) {
     const float need = std::tan(std::fabs(maxSteer) * g.steerShare);
     // What holding the rig at phi asks of the steering, rising from 0 to its peak.
-    auto ask = [&](float phi) { return g.wheelbase * std::sin(phi) / (g.trailerBase + g.hitchOffset * std::cos(phi)); };
+    auto ask = [&](float phi) {
+        return g.wheelbase * std::sin(phi) / (g.trailerBase + g.hitchOffset * std::cos(phi));
+    };
     float lo = 0, hi = 0;
     for (float phi = 0.01f; phi < kPi * 0.75f; phi += 0.01f) {
         if (ask(phi) >= need) {
@@ -161,7 +163,8 @@ std::optional<float> JackknifeAngle(const RigGeometry& g, float maxSteer) {
 }
 
 float HoldingSteer(const RigGeometry& g, float phi) {
-    return std::atan(g.wheelbase * std::sin(phi) / (g.trailerBase + g.hitchOffset * std::cos(phi))) / g.steerShare;
+    return std::atan(g.wheelbase * std::sin(phi) / (g.trailerBase + g.hitchOffset * std::cos(phi))) /
+           g.steerShare;
 }
 
 }  // namespace hg

@@ -89,7 +89,8 @@ class RigOnTheRoad : public testing::Test {
         TurnWheelsStanding(steer);
         const Vec3 from = truck.transform().position();
         auto reverseTo = [&](float metres) {
-            for (int frame = 0; frame < 60 * 20 && Vec3::Distance(truck.transform().position(), from) < metres; ++frame)
+            for (int frame = 0;
+                 frame < 60 * 20 && Vec3::Distance(truck.transform().position(), from) < metres; ++frame)
                 ReverseAFrame(steer);
             return PoseOf(geometry, truck, trailer).hitchAngle() * steer;
         };
