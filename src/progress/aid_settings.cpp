@@ -13,9 +13,12 @@ std::string_view AidKey(Aid aid) {
 AidChoice StoredAidChoice(Aid aid) {
     // A value written by another version of the game counts as no choice yet.
     switch (Prefs::GetInt(AidKey(aid))) {
-        case 1: return AidChoice::On;
-        case 2: return AidChoice::Off;
-        default: return AidChoice::Default;
+        case 1:
+            return AidChoice::On;
+        case 2:
+            return AidChoice::Off;
+        default:
+            return AidChoice::Default;
     }
 }
 
@@ -25,9 +28,12 @@ void StoreAidChoice(Aid aid, AidChoice choice) {
 
 bool AidOn(Aid aid, int level) {
     switch (StoredAidChoice(aid)) {
-        case AidChoice::On: return true;
-        case AidChoice::Off: return false;
-        case AidChoice::Default: break;
+        case AidChoice::On:
+            return true;
+        case AidChoice::Off:
+            return false;
+        case AidChoice::Default:
+            break;
     }
     if (aid == Aid::LargeText) return false;
     return level >= 1 && level <= kLastEasyLevel;

@@ -23,7 +23,8 @@ float DistanceToSegment(Vec2 p, Vec2 a, Vec2 b) {
 
 bool IsSolidScenery(const BoxCollider& box) {
     return !box.isTrigger && box.enabled() && box.attachedRigidbody() == nullptr &&
-           box.gameObject().activeInHierarchy() && box.size.y * box.gameObject().transform().lossyScale().y > kLowScenery;
+           box.gameObject().activeInHierarchy() &&
+           box.size.y * box.gameObject().transform().lossyScale().y > kLowScenery;
 }
 
 }  // namespace
@@ -63,7 +64,8 @@ bool AidWorld::OffRoad(Vec2 p) const {
         if (bay.Contains(p)) return false;
     if (route.size() < 2) return false;
     float nearest = 1e9f;
-    for (size_t i = 0; i + 1 < route.size(); ++i) nearest = std::min(nearest, DistanceToSegment(p, route[i], route[i + 1]));
+    for (size_t i = 0; i + 1 < route.size(); ++i)
+        nearest = std::min(nearest, DistanceToSegment(p, route[i], route[i + 1]));
     return nearest > roadHalfWidth + kVergeMetres;
 }
 

@@ -35,7 +35,8 @@ bool BayOutline::RigInside() const {
     if (!truck) return false;
     const TrailerController* trailer = context->hitchedTrailer();
     for (const FlatBox& bay : context->world().bays)
-        if (CornersInside(truck->gameObject(), bay) && (!trailer || CornersInside(trailer->gameObject(), bay)))
+        if (CornersInside(truck->gameObject(), bay) &&
+            (!trailer || CornersInside(trailer->gameObject(), bay)))
             return true;
     return false;
 }
@@ -48,7 +49,8 @@ void BayOutline::LateUpdate() {
         const FlatBox& bay = context->world().bays.front();
         const float c = std::cos(bay.heading), s = std::sin(bay.heading);
         std::vector<Vec3> points;
-        for (auto [x, z] : {std::pair{-1.0f, -1.0f}, {1.0f, -1.0f}, {1.0f, 1.0f}, {-1.0f, 1.0f}, {-1.0f, -1.0f}}) {
+        for (auto [x, z] :
+             {std::pair{-1.0f, -1.0f}, {1.0f, -1.0f}, {1.0f, 1.0f}, {-1.0f, 1.0f}, {-1.0f, -1.0f}}) {
             const float lx = x * bay.half.x, lz = z * bay.half.y;
             const Vec2 p{bay.centre.x + lx * c + lz * s, bay.centre.y - lx * s + lz * c};
             points.push_back({p.x, context->world().GroundAt(p) + kLift, p.y});

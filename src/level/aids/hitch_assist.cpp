@@ -30,7 +30,8 @@ float MarkerX(float value, float span) {
     return std::clamp(value / span, -1.0f, 1.0f) * kBarHalf;
 }
 
-GameObject& Bar(Engine& engine, GameObject& panel, const char* name, float y, const char* caption, ObjRef& marker) {
+GameObject& Bar(Engine& engine, GameObject& panel, const char* name, float y, const char* caption,
+                ObjRef& marker) {
     GameObject& bar = engine.CreateObject(name, &panel);
     bar.transform().SetLocalPosition({0, y, 0});
     bar.AddComponent<RectBox>(Vec2{kBarHalf * 2, 16}, kBar);
@@ -72,8 +73,10 @@ void HitchAssist::LateUpdate() {
     if (panel->activeSelf() != near) panel->SetActive(near);
     wantsRearView_ = near && a.distance < kRearViewMetres && context->On(Aid::RearView);
     if (!near) return;
-    if (GameObject* m = LateralMarker.get()) m->transform().SetLocalPosition({MarkerX(a.lateral, kLateralSpan), 0, 0});
-    if (GameObject* m = AngleMarker.get()) m->transform().SetLocalPosition({MarkerX(a.angle, kAngleSpan), 0, 0});
+    if (GameObject* m = LateralMarker.get())
+        m->transform().SetLocalPosition({MarkerX(a.lateral, kLateralSpan), 0, 0});
+    if (GameObject* m = AngleMarker.get())
+        m->transform().SetLocalPosition({MarkerX(a.angle, kAngleSpan), 0, 0});
     if (Text* t = Distance.get()) {
         char words[24];
         std::snprintf(words, sizeof words, "%.1f m", static_cast<double>(a.distance));
@@ -90,7 +93,8 @@ GameObject& BuildHitchAssist(Engine& engine, AidContext& context, GameObject& pa
     GameObject& box = engine.CreateObject("HitchAssist", &panel);
     box.transform().SetLocalPosition({at.x, at.y, 0});
     box.AddComponent<RectBox>(Vec2{400, 110}, Color{0.05f, 0.07f, 0.11f, 0.45f});
-    HitchAssist& assist = engine.CreateObject("HitchAssistDriver", &context.gameObject()).AddComponent<HitchAssist>();
+    HitchAssist& assist =
+        engine.CreateObject("HitchAssistDriver", &context.gameObject()).AddComponent<HitchAssist>();
     assist.Context = context;
     assist.Panel = box;
     Bar(engine, box, "HitchSideways", 18, "SIDE", assist.LateralMarker);

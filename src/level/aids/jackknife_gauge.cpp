@@ -81,8 +81,8 @@ GameObject& BuildJackknifeGauge(Engine& engine, AidContext& context, GameObject&
     GameObject& dial = engine.CreateObject("JackknifeGauge", &panel);
     dial.transform().SetLocalPosition({at.x, at.y, 0});
     dial.AddComponent<RectBox>(Vec2{kGaugeHalfWidth * 2 + 12, 34}, Color{0.05f, 0.07f, 0.11f, 0.55f});
-    JackknifeGauge& gauge = engine.CreateObject("JackknifeGaugeDriver", &context.gameObject())
-                                .AddComponent<JackknifeGauge>();
+    JackknifeGauge& gauge =
+        engine.CreateObject("JackknifeGaugeDriver", &context.gameObject()).AddComponent<JackknifeGauge>();
     gauge.Context = context;
     gauge.Dial = dial;
     for (float side : {-1.0f, 1.0f}) {

@@ -11,20 +11,28 @@ namespace hg {
 
 std::string_view HintText(int index) {
     switch (index) {
-        case 0: return "Watch the band on the ground: it shows where your rear will go";
-        case 1: return "Reversing a trailer: steer the other way to where its back should go";
-        case 2: return "Hold still in the bay until the meter is full";
-        default: return "";
+        case 0:
+            return "Watch the band on the ground: it shows where your rear will go";
+        case 1:
+            return "Reversing a trailer: steer the other way to where its back should go";
+        case 2:
+            return "Hold still in the bay until the meter is full";
+        default:
+            return "";
     }
 }
 
 bool LearningHints::Due(int index) const {
     const AidContext* context = Context.get();
     switch (index) {
-        case 0: return true;
-        case 1: return context && context->hitchedTrailer() != nullptr;
-        case 2: return ParkingMeter && ParkingMeter->activeInHierarchy();
-        default: return false;
+        case 0:
+            return true;
+        case 1:
+            return context && context->hitchedTrailer() != nullptr;
+        case 2:
+            return ParkingMeter && ParkingMeter->activeInHierarchy();
+        default:
+            return false;
     }
 }
 
@@ -50,7 +58,8 @@ GameObject& BuildLearningHints(Engine& engine, AidContext& context, GameObject& 
     GameObject& card = engine.CreateObject("HintCard", &panel);
     card.transform().SetLocalPosition({0, 125, 0});
     card.AddComponent<RectBox>(Vec2{760, 64}, Color{0.05f, 0.07f, 0.11f, 0.8f});
-    LearningHints& hints = engine.CreateObject("LearningHints", &context.gameObject()).AddComponent<LearningHints>();
+    LearningHints& hints =
+        engine.CreateObject("LearningHints", &context.gameObject()).AddComponent<LearningHints>();
     hints.Context = context;
     hints.Card = card;
     hints.ParkingMeter = parkingMeter;

@@ -40,8 +40,10 @@ RearEdge RearOf(const GameObject& body) {
 }
 
 Color ArcColour(int segment) {
-    static constexpr Color kColours[kSegments] = {{0.0f, 0.62f, 0.45f, 0.95f}, {0.35f, 0.75f, 0.3f, 0.95f},
-                                                  {0.90f, 0.62f, 0.0f, 0.95f}, {0.9f, 0.4f, 0.0f, 0.95f},
+    static constexpr Color kColours[kSegments] = {{0.0f, 0.62f, 0.45f, 0.95f},
+                                                  {0.35f, 0.75f, 0.3f, 0.95f},
+                                                  {0.90f, 0.62f, 0.0f, 0.95f},
+                                                  {0.9f, 0.4f, 0.0f, 0.95f},
                                                   {0.80f, 0.20f, 0.05f, 0.95f}};
     return kColours[segment];
 }
