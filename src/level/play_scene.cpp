@@ -18,6 +18,7 @@
 #include "platform/scene/audio.h"
 #include "platform/scene/render.h"
 #include "platform/scene/visual.h"
+#include "progress/aid_settings.h"
 #include "progress/run_state.h"
 
 namespace hg {

@@ -1,6 +1,7 @@
 #include "progress/aid_settings.h"
 
 #include "platform/core/engine.h"
+#include "platform/scene/ui.h"
 
 namespace hg {
 
@@ -37,6 +38,12 @@ bool AidOn(Aid aid, int level) {
     }
     if (aid == Aid::LargeText) return false;
     return level >= 1 && level <= kLastEasyLevel;
+}
+
+void ApplyTextSize(Engine& engine, int level) {
+    if (!AidOn(Aid::LargeText, level)) return;
+    for (GameObject* o : engine.AllObjects())
+        if (Text* t = o->GetComponent<Text>()) t->fontSize *= kLargeTextScale;
 }
 
 }  // namespace hg

@@ -49,6 +49,12 @@ void StoreAidChoice(Aid aid, AidChoice choice);
 // Whether the aid is on in level `level`.
 bool AidOn(Aid aid, int level);
 
+class Engine;
+// Every text of a screen grows by this share with the larger-text setting.
+constexpr float kLargeTextScale = 1.2f;
+// Scales every text of the screen with the larger-text setting (a screen's last step of building).
+void ApplyTextSize(Engine& engine, int level);
+
 // How many of the first level's hints the player has dismissed.
 constexpr std::string_view kHintsDoneKey = "AidHintsDone";
 

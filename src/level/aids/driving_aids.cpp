@@ -37,9 +37,4 @@ void BuildDrivingAids(Engine& engine, PlayUI& ui, int level, const LevelData* da
     BuildLearningHints(engine, context, *panel, ui.ParkingImage);
 }
 
-void ApplyTextSize(Engine& engine, int level) {
-    if (!AidOn(Aid::LargeText, level)) return;
-    for (Text* t : engine.FindObjectsOfType<Text>()) t->fontSize *= kLargeTextScale;
-}
-
 }  // namespace hg

@@ -16,9 +16,4 @@ struct LevelData;
 // list), their widgets on the driving panel of `ui`.
 void BuildDrivingAids(Engine& engine, PlayUI& ui, int level, const LevelData* data);
 
-// Every text of the screen grows by this share with the larger-text setting.
-constexpr float kLargeTextScale = 1.25f;
-// Scales every text of the screen with the larger-text setting (a screen's last step of building).
-void ApplyTextSize(Engine& engine, int level);
-
 }  // namespace hg

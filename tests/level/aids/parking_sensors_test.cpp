@@ -31,10 +31,11 @@ std::vector<double> BeepsReversingToAWall(const std::string& storeLines) {
     Game game(options);
     std::ostringstream out, err;
     ScenarioRunner runner(game, out);
-    std::istringstream scenario(storeLines +
-                                "start\nrun 2.5\npress OnMainPlayButton\nrun 1\npress TruckScrPlayButton\nrun 1\n"
-                                "press TrailerScrPlayButton\nrun 1\npress Level1\nrun 5\n"
-                                "teleport PlayerTractor -97 16 -122.3 90\nrun 3\ndrive -0.25 0 0\nrun 30\n");
+    std::istringstream scenario(
+        storeLines +
+        "start\nrun 2.5\npress OnMainPlayButton\nrun 1\npress TruckScrPlayButton\nrun 1\n"
+        "press TrailerScrPlayButton\nrun 1\npress Level1\nrun 5\n"
+        "teleport PlayerTractor -97 16 -122.3 90\nrun 3\ndrive -0.25 0 0\nrun 30\n");
     EXPECT_EQ(runner.Run(scenario, err), 0) << err.str();
     VehicleInput::Reset();
     return beeps.at;
