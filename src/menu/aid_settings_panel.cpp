@@ -19,9 +19,12 @@ bool TwoWay(Aid aid) {
 
 std::string AidChoiceCaption(Aid aid, AidChoice choice) {
     switch (choice) {
-        case AidChoice::On: return "ON";
-        case AidChoice::Off: return "OFF";
-        case AidChoice::Default: break;
+        case AidChoice::On:
+            return "ON";
+        case AidChoice::Off:
+            return "OFF";
+        case AidChoice::Default:
+            break;
     }
     return TwoWay(aid) ? "OFF" : "AUTO: ON IN LEVELS 1-3";
 }
@@ -29,9 +32,12 @@ std::string AidChoiceCaption(Aid aid, AidChoice choice) {
 AidChoice NextAidChoice(Aid aid, AidChoice choice) {
     if (TwoWay(aid)) return choice == AidChoice::On ? AidChoice::Off : AidChoice::On;
     switch (choice) {
-        case AidChoice::Default: return AidChoice::On;
-        case AidChoice::On: return AidChoice::Off;
-        case AidChoice::Off: break;
+        case AidChoice::Default:
+            return AidChoice::On;
+        case AidChoice::On:
+            return AidChoice::Off;
+        case AidChoice::Off:
+            break;
     }
     return AidChoice::Default;
 }
@@ -44,7 +50,8 @@ void AidSettingsPage::Step(Aid aid) {
 void AidSettingsPage::Refresh() {
     for (const AidInfo& info : kAids)
         if (GameObject* row = gameObject().FindChild(info.key))
-            if (Text* t = row->GetComponent<Text>()) t->text = AidChoiceCaption(info.aid, StoredAidChoice(info.aid));
+            if (Text* t = row->GetComponent<Text>())
+                t->text = AidChoiceCaption(info.aid, StoredAidChoice(info.aid));
 }
 
 void BuildAidSettings(Engine& engine, GameObject& settingPanel) {
@@ -55,7 +62,8 @@ void BuildAidSettings(Engine& engine, GameObject& settingPanel) {
     float y = 215;
     for (const AidInfo& info : kAids) {
         Label(engine, std::string(info.key) + "Label", page, {-250, y}, std::string(info.caption), 28);
-        Button& b = MakeButton(engine, std::string(info.key), page, {200, y}, {400, 46}, Palette::kButton, "", 24);
+        Button& b =
+            MakeButton(engine, std::string(info.key), page, {200, y}, {400, 46}, Palette::kButton, "", 24);
         b.AddListener([ref, aid = info.aid] {
             if (AidSettingsPage* p = ref.get()) p->Step(aid);
         });
@@ -65,7 +73,8 @@ void BuildAidSettings(Engine& engine, GameObject& settingPanel) {
     MakeButton(engine, "AidsBack", page, {0, -285}, {300, 60}, Palette::kBack, "BACK").AddListener([pageRef] {
         if (GameObject* p = pageRef.get()) p->SetActive(false);
     });
-    MakeButton(engine, "OnDrivingAids", settingPanel, {-420, -270}, {240, 60}, Palette::kButton, "DRIVING AIDS", 24)
+    MakeButton(engine, "OnDrivingAids", settingPanel, {-420, -270}, {240, 60}, Palette::kButton,
+               "DRIVING AIDS", 24)
         .AddListener([pageRef, ref] {
             if (AidSettingsPage* a = ref.get()) a->Refresh();
             if (GameObject* p = pageRef.get()) p->SetActive(true);

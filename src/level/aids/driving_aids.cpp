@@ -30,10 +30,11 @@ void BuildDrivingAids(Engine& engine, PlayUI& ui, int level, const LevelData* da
     if (context.On(Aid::ZonePatterns)) MarkAllZones(engine);
     GameObject* panel = ui.PlayPanel.get();
     if (!panel) return;
-    // Bottom middle, between the steering and the pedals; the sensors' arc and the hitch bars above.
-    BuildJackknifeGauge(engine, context, *panel, {0, -300});
-    BuildParkingSensors(engine, context, *panel, {0, -200});
-    BuildHitchAssist(engine, context, *panel, {0, -205});
+    // The gauge and the sensors' arc at the bottom middle, between the steering and the pedals; the
+    // hitch bars at the top, clear of the rig.
+    BuildJackknifeGauge(engine, context, *panel, {45, -300});
+    BuildParkingSensors(engine, context, *panel, {45, -200});
+    BuildHitchAssist(engine, context, *panel, {0, 278});
     BuildLearningHints(engine, context, *panel, ui.ParkingImage);
 }
 

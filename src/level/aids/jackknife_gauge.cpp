@@ -29,7 +29,8 @@ float NeedleX(float hitchAngle, float limit) {
 
 GameObject& Band(Engine& engine, GameObject& dial, float from, float to, Color color) {
     GameObject& o = engine.CreateObject("Band", &dial);
-    const float a = from / kDialSpan * kGaugeHalfWidth, b = to / kDialSpan * kGaugeHalfWidth;
+    const float a = std::min(from, to) / kDialSpan * kGaugeHalfWidth;
+    const float b = std::max(from, to) / kDialSpan * kGaugeHalfWidth;
     o.transform().SetLocalPosition({(a + b) * 0.5f, 0, 0});
     o.AddComponent<RectBox>(Vec2{b - a, 22}, color);
     return o;
@@ -92,13 +93,13 @@ GameObject& BuildJackknifeGauge(Engine& engine, AidContext& context, GameObject&
     Band(engine, dial, -kAmberShare, kAmberShare, kGreen);
     auto tick = [&](const char* name) -> GameObject& {
         GameObject& t = engine.CreateObject(name, &dial);
-        t.AddComponent<RectBox>(Vec2{3, 34}, Color{1, 1, 1, 0.9f});
+        t.AddComponent<RectBox>(Vec2{4, 34}, Color{0.02f, 0.02f, 0.02f, 1});
         return t;
     };
     gauge.LimitLeft = tick("JackknifeLimitLeft");
     gauge.LimitRight = tick("JackknifeLimitRight");
     GameObject& needle = engine.CreateObject("JackknifeNeedle", &dial);
-    needle.AddComponent<RectBox>(Vec2{8, 40}, Color{0.05f, 0.05f, 0.05f, 1});
+    needle.AddComponent<RectBox>(Vec2{8, 44}, Color{1, 1, 1, 1});
     gauge.Needle = needle;
     GameObject& reading = engine.CreateObject("JackknifeReading", &dial);
     reading.transform().SetLocalPosition({0, 32, 0});

@@ -56,8 +56,8 @@ void LearningHints::Dismiss() {
 
 GameObject& BuildLearningHints(Engine& engine, AidContext& context, GameObject& panel, ObjRef parkingMeter) {
     GameObject& card = engine.CreateObject("HintCard", &panel);
-    card.transform().SetLocalPosition({0, 125, 0});
-    card.AddComponent<RectBox>(Vec2{760, 64}, Color{0.05f, 0.07f, 0.11f, 0.8f});
+    card.transform().SetLocalPosition({0, 175, 0});
+    card.AddComponent<RectBox>(Vec2{720, 60}, Color{0.05f, 0.07f, 0.11f, 0.8f});
     LearningHints& hints =
         engine.CreateObject("LearningHints", &context.gameObject()).AddComponent<LearningHints>();
     hints.Context = context;
@@ -69,7 +69,7 @@ GameObject& BuildLearningHints(Engine& engine, AidContext& context, GameObject& 
     text.fontSize = 22;
     hints.Words = text;
     GameObject& ok = engine.CreateObject("HintOk", &card);
-    ok.transform().SetLocalPosition({330, 0, 0});
+    ok.transform().SetLocalPosition({305, 0, 0});
     ok.AddComponent<RectBox>(Vec2{90, 48}, Color{0.0f, 0.45f, 0.70f, 1});
     ok.AddComponent<Text>("GOT IT").fontSize = 20;
     Ref<LearningHints> ref = hints;

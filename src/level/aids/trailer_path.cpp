@@ -1,5 +1,7 @@
 #include "level/aids/trailer_path.h"
 
+#include <cmath>
+
 #include "level/aids/aid_context.h"
 #include "platform/core/engine.h"
 #include "platform/physics/vehicle.h"
@@ -21,6 +23,17 @@ std::vector<Vec3> OnGround(AidContext& context, const std::vector<Vec2>& path, s
     return out;
 }
 
+// The band starts where the body ends: the axle lies under it.
+constexpr float kUnderTheBody = 2.2f;
+
+std::vector<Vec2> BehindTheBody(const std::vector<Vec2>& path) {
+    std::vector<Vec2> out;
+    for (const Vec2& p : path)
+        if (!out.empty() || std::hypot(p.x - path.front().x, p.y - path.front().y) >= kUnderTheBody)
+            out.push_back(p);
+    return out;
+}
+
 void Show(Line& line, const std::vector<Vec3>& points) {
     line.SetPositionCount(points.size() >= 2 ? points.size() : 0);
     line.SetPositions(points);
@@ -30,8 +43,7 @@ void Show(Line& line, const std::vector<Vec3>& points) {
 
 size_t TrailerPath::FirstTrouble(AidContext& context, const std::vector<Vec2>& path, float halfWidth) {
     const AidWorld& w = context.world();
-    // The first point is where the axle is now: trouble only counts ahead of it.
-    for (size_t i = 1; i < path.size(); ++i)
+    for (size_t i = 0; i < path.size(); ++i)
         if (w.Blocked(path[i], halfWidth) || w.OffRoad(path[i])) return i;
     return path.size();
 }
@@ -62,6 +74,7 @@ void TrailerPath::LateUpdate() {
         RigPose pose{PointAlong(truck->gameObject(), g.truckAxleZ), HeadingOf(truck->gameObject()), 0};
         path = PredictTruckAxle(g, pose, steer, direction, kPathMetres);
     }
+    path = BehindTheBody(path);
     const size_t trouble = FirstTrouble(*context, path, halfWidth);
     clear->color = direction < 0 ? kPathReverse : kPathForward;
     Show(*clear, OnGround(*context, path, 0, std::min(trouble + 1, path.size())));
