@@ -108,8 +108,8 @@ float ChaseCamera::GroundAt(float x, float z) const {
 void ChaseCamera::Place(const RigState& rig) {
     Lens lens;
     if (const Camera* cam = gameObject().GetComponent<Camera>()) lens.fieldOfViewDeg = cam->fieldOfView;
-    // Backing onto the trailer, the hitch assist brings in the view from above onto the kingpin.
-    const CameraView view = RearViewWanted() ? CameraView::TopDown : view_;
+    // Backing onto the trailer, the hitch assist raises the chase view over the kingpin.
+    const CameraView view = RearViewWanted() && view_ == CameraView::Chase ? CameraView::HighChase : view_;
     motion_.Update(WantedAim(view, rig, lens), view, Time::unscaledDeltaTime());
     const CameraAim& aim = motion_.aim();
     const Vec3 shake = motion_.ShakeOffset();

@@ -138,6 +138,7 @@ void BuildPlayScene(Engine& engine) {
     BuildPlayCanvas(engine, ui, ChosenRoute(levels), truck);
     BuildRigCues(engine, ui, camera, truck);
     BuildDrivingAids(engine, ui, RunState::LevelToPlay, Chosen(levels));
+    ApplyTextSize(engine, RunState::LevelToPlay);
 }
 
 }  // namespace hg
