@@ -29,7 +29,8 @@ Patch GreyPatch(const Shot& s, int cx, int cy, int half) {
     for (int y = cy - half; y < cy + half; ++y)
         for (int x = cx - half; x < cx + half; ++x) {
             if (x < 0 || y < 0 || x >= s.width || y >= s.height) continue;
-            const uint8_t* p = &s.rgba[(static_cast<size_t>(y) * static_cast<size_t>(s.width) + static_cast<size_t>(x)) * 4];
+            const uint8_t* p =
+                &s.rgba[(static_cast<size_t>(y) * static_cast<size_t>(s.width) + static_cast<size_t>(x)) * 4];
             const double g = 0.3 * p[0] + 0.59 * p[1] + 0.11 * p[2];
             sum += g, sq += g * g, ++n;
         }
@@ -89,8 +90,8 @@ TEST_F(ZonePicture, EachZoneKindStaysDistinctInGrey) {
         for (int j = i + 1; j < 3; ++j) {
             const Patch a = kinds[i].seen, b = kinds[j].seen;
             const bool apart = std::fabs(a.mean - b.mean) > 25 || std::fabs(a.spread - b.spread) > 20;
-            EXPECT_TRUE(apart) << kinds[i].tag << " " << a.mean << "/" << a.spread << " vs " << kinds[j].tag << " "
-                               << b.mean << "/" << b.spread;
+            EXPECT_TRUE(apart) << kinds[i].tag << " " << a.mean << "/" << a.spread << " vs " << kinds[j].tag
+                               << " " << b.mean << "/" << b.spread;
         }
 }
 
