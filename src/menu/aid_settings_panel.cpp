@@ -54,6 +54,25 @@ void AidSettingsPage::Refresh() {
                 t->text = AidChoiceCaption(info.aid, StoredAidChoice(info.aid));
 }
 
+void AidSettingsPage::Open() {
+    Refresh();
+    covered_.clear();
+    if (GameObject* settings = gameObject().parent())
+        for (GameObject* child : settings->children())
+            if (child != &gameObject() && child->activeSelf()) {
+                covered_.push_back(*child);
+                child->SetActive(false);
+            }
+    gameObject().SetActive(true);
+}
+
+void AidSettingsPage::Close() {
+    gameObject().SetActive(false);
+    for (ObjRef& o : covered_)
+        if (GameObject* g = o.get()) g->SetActive(true);
+    covered_.clear();
+}
+
 void BuildAidSettings(Engine& engine, GameObject& settingPanel) {
     GameObject& page = Box(engine, "AidSettingsPanel", settingPanel, {0, 0}, {1120, 660}, kPage);
     AidSettingsPage& aids = page.AddComponent<AidSettingsPage>();
@@ -69,15 +88,13 @@ void BuildAidSettings(Engine& engine, GameObject& settingPanel) {
         });
         y -= kRowHeight;
     }
-    ObjRef pageRef = page;
-    MakeButton(engine, "AidsBack", page, {0, -285}, {300, 60}, Palette::kBack, "BACK").AddListener([pageRef] {
-        if (GameObject* p = pageRef.get()) p->SetActive(false);
+    MakeButton(engine, "AidsBack", page, {0, -285}, {300, 60}, Palette::kBack, "BACK").AddListener([ref] {
+        if (AidSettingsPage* p = ref.get()) p->Close();
     });
     MakeButton(engine, "OnDrivingAids", settingPanel, {-420, -270}, {240, 60}, Palette::kButton,
                "DRIVING AIDS", 24)
-        .AddListener([pageRef, ref] {
-            if (AidSettingsPage* a = ref.get()) a->Refresh();
-            if (GameObject* p = pageRef.get()) p->SetActive(true);
+        .AddListener([ref] {
+            if (AidSettingsPage* p = ref.get()) p->Open();
         });
     aids.Refresh();
     page.SetActive(false);

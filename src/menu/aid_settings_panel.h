@@ -3,6 +3,7 @@
 // ("AUTO" on in the first three levels and off after them, "ON", "OFF"), opened from the settings
 // panel and laid over it.
 #include <string>
+#include <vector>
 
 #include "platform/core/behaviour.h"
 #include "platform/core/object.h"
@@ -26,6 +27,12 @@ class AidSettingsPage : public Behaviour {
     void Step(Aid aid);
     // Shows every aid's stored choice on its button.
     void Refresh();
+    // Opens the page over the settings, whose own widgets step aside until it is closed.
+    void Open();
+    void Close();
+
+  private:
+    std::vector<ObjRef> covered_;
 };
 
 // Builds the page over `settingPanel` and its opening button "OnDrivingAids" on it.

@@ -1,5 +1,4 @@
 #include "menu/aid_settings_panel.h"
-
 #include "menu/menu_fixture.h"
 #include "platform/scene/ui.h"
 
@@ -18,6 +17,7 @@ TEST_F(AidSettings, TheAidsPageStepsEachAidThroughItsChoicesAndStoresThem) {
     Btn("OnDrivingAids").Click();
     Frames(1);
     EXPECT_TRUE(Active("AidSettingsPanel"));
+    EXPECT_FALSE(Active("FogOn")) << "the settings' own widgets step aside";
     EXPECT_EQ(TextOf("AidTrailerPath"), "AUTO: ON IN LEVELS 1-3");
     EXPECT_EQ(TextOf("AidLargeText"), "OFF");
     const char* expected[] = {"ON", "OFF", "AUTO: ON IN LEVELS 1-3"};
@@ -32,6 +32,7 @@ TEST_F(AidSettings, TheAidsPageStepsEachAidThroughItsChoicesAndStoresThem) {
     Btn("AidParkingSensors").Click();
     Btn("AidsBack").Click();
     EXPECT_FALSE(Active("AidSettingsPanel"));
+    EXPECT_TRUE(Active("FogOn"));
     Restart();
     EnterMenu();
     EXPECT_EQ(Stored("AidParkingSensors"), 1) << "kept over a restart";
