@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "level/aids/hitch_assist.h"
 #include "platform/core/engine.h"
 #include "platform/physics/vehicle.h"
 #include "platform/scene/visual.h"
@@ -107,11 +108,13 @@ float ChaseCamera::GroundAt(float x, float z) const {
 void ChaseCamera::Place(const RigState& rig) {
     Lens lens;
     if (const Camera* cam = gameObject().GetComponent<Camera>()) lens.fieldOfViewDeg = cam->fieldOfView;
-    motion_.Update(WantedAim(view_, rig, lens), view_, Time::unscaledDeltaTime());
+    // Backing onto the trailer, the hitch assist raises the chase view over the kingpin.
+    const CameraView view = RearViewWanted() && view_ == CameraView::Chase ? CameraView::HighChase : view_;
+    motion_.Update(WantedAim(view, rig, lens), view, Time::unscaledDeltaTime());
     const CameraAim& aim = motion_.aim();
     const Vec3 shake = motion_.ShakeOffset();
     Vec3 eye = aim.Eye();
-    if (view_ != CameraView::Cab) {
+    if (view != CameraView::Cab) {
         std::vector<SolidBox> bodies{TruckBox(rig)};
         if (rig.hasTrailer) bodies.push_back(TrailerBox(rig));
         eye = ClearEye(

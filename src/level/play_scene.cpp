@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "level/aids/driving_aids.h"
 #include "level/chase_camera.h"
 #include "level/level_road.h"
 #include "level/level_world.h"
@@ -21,6 +22,7 @@
 #include "platform/scene/audio.h"
 #include "platform/scene/render.h"
 #include "platform/scene/visual.h"
+#include "progress/aid_settings.h"
 #include "progress/run_state.h"
 
 namespace hg {
@@ -155,6 +157,8 @@ void BuildPlayScene(Engine& engine) {
     ChaseCamera& camera = BuildCamera(engine, truck, ui.Trailers, tiles && *tiles > 1);
     BuildPlayCanvas(engine, ui, ChosenRoute(levels), truck);
     BuildRigCues(engine, ui, camera, truck);
+    BuildDrivingAids(engine, ui, RunState::LevelToPlay, Chosen(levels));
+    ApplyTextSize(engine, RunState::LevelToPlay);
 }
 
 }  // namespace hg

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "menu/aid_settings_panel.h"
 #include "menu/level_lock_look.h"
 #include "menu/main_ui.h"
 #include "menu/menu_widgets.h"
@@ -13,6 +14,7 @@
 #include "platform/data/config.h"
 #include "platform/data/vehicle_table.h"
 #include "platform/scene/visual.h"
+#include "progress/aid_settings.h"
 
 namespace hg {
 
@@ -48,6 +50,7 @@ class MainSceneBuilder {
         BuildPopUps();
         BuildCoinDisplay();
         BuildOverlays();
+        ApplyTextSize(e_, 0);
     }
 
   private:
@@ -169,6 +172,7 @@ class MainSceneBuilder {
         ui_->DayButton = Choice(panel, "DayButton", 0, -180, "DAY", [](MainUI&) {});
         ui_->NightButton = Choice(panel, "NightButton", 1, -180, "NIGHT", [](MainUI&) {});
         Dispatch(MakeButton(e_, "OnBackFromSetting", panel, {0, -270}, kWide, Palette::kBack, "BACK"));
+        menu::BuildAidSettings(e_, panel);
     }
 
     void Row(GameObject& panel, const std::string& caption, float y) {

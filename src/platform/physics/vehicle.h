@@ -93,6 +93,8 @@ class VehicleController : public Behaviour {
     // Driver inputs; the player's vehicle takes them from VehicleInput every step.
     float throttle = 0, steer = 0, brake = 0;
     bool playerControlled = true;
+    // The range of `steer` the wheels follow; a driving aid narrows it (the jackknife assist).
+    float steerLow = -1, steerHigh = 1;
 
     // Read when the truck's body is built (at its first physics step).
     std::vector<WheelSpec> wheels;

@@ -275,7 +275,8 @@ int ApplyPedals(btRaycastVehicle& car, const VehicleRig& rig, Pedals p, float ma
 // go, they come back to the centre. The same for every way of steering.
 void Steer(VehicleRig& rig, const VehicleController& vc, float speed, float dt) {
     float lock = handling::SteerLock(vc.maxSteerDegrees, rig.wheelbase, speed);
-    float target = Clean(vc.steer, -1, 1) * lock;
+    const float low = Clean(vc.steerLow, -1, 1), high = std::max(low, Clean(vc.steerHigh, -1, 1));
+    float target = std::clamp(Clean(vc.steer, -1, 1), low, high) * lock;
     rig.steerAngle = handling::TurnWheels(rig.steerAngle, target, speed, dt);
     for (int i = 0; i < rig.roadWheels; ++i)
         if (rig.wheels[static_cast<size_t>(i)].steers) rig.vehicle->setSteeringValue(rig.steerAngle, i);

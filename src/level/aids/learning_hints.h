@@ -1,0 +1,43 @@
+#pragma once
+// The first level's hints, one at a time, each when it is useful: watch the band on the ground,
+// steer the other way to reverse a trailer, hold still in the bay. A dismissed hint never comes
+// back; the store remembers how many have been dismissed.
+#include <string_view>
+
+#include "platform/core/behaviour.h"
+#include "platform/core/object.h"
+
+namespace hg {
+
+class AidContext;
+class Text;
+
+constexpr int kHintCount = 3;
+std::string_view HintText(int index);
+
+class LearningHints : public Behaviour {
+  public:
+    LearningHints() : Behaviour(kLateUpdate) {}
+
+    Ref<AidContext> Context;
+    ObjRef Card;
+    Ref<Text> Words;
+    // Shown in the parking zone: the level's parking meter.
+    ObjRef ParkingMeter;
+
+    void LateUpdate() override;
+    // The "HintOk" button: the hint on show is dismissed for good.
+    void Dismiss();
+    // The hint on show, or -1.
+    int showing() const { return showing_; }
+
+  private:
+    bool Due(int index) const;
+    int showing_ = -1;
+};
+
+constexpr int kHintLevel = 1;
+
+GameObject& BuildLearningHints(Engine& engine, AidContext& context, GameObject& panel, ObjRef parkingMeter);
+
+}  // namespace hg

@@ -1,0 +1,100 @@
+#include "level/aids/trailer_path.h"
+
+#include <cmath>
+
+#include "level/aids/aid_context.h"
+#include "platform/core/engine.h"
+#include "platform/physics/vehicle.h"
+#include "platform/scene/ui.h"
+
+namespace hg {
+
+namespace {
+
+// The band floats this far above the ground so the ground does not cover it.
+constexpr float kLift = 0.12f;
+constexpr float kTrailerHalfWidth = 1.25f;
+constexpr float kTruckHalfWidth = 1.2f;
+
+std::vector<Vec3> OnGround(AidContext& context, const std::vector<Vec2>& path, size_t from, size_t to) {
+    std::vector<Vec3> out;
+    for (size_t i = from; i < to && i < path.size(); ++i)
+        out.push_back({path[i].x, context.world().GroundAt(path[i]) + kLift, path[i].y});
+    return out;
+}
+
+// The band starts where the body ends: the axle lies under it.
+constexpr float kUnderTheBody = 2.2f;
+
+std::vector<Vec2> BehindTheBody(const std::vector<Vec2>& path) {
+    std::vector<Vec2> out;
+    for (const Vec2& p : path)
+        if (!out.empty() || std::hypot(p.x - path.front().x, p.y - path.front().y) >= kUnderTheBody)
+            out.push_back(p);
+    return out;
+}
+
+void Show(Line& line, const std::vector<Vec3>& points) {
+    line.SetPositionCount(points.size() >= 2 ? points.size() : 0);
+    line.SetPositions(points);
+}
+
+}  // namespace
+
+size_t TrailerPath::FirstTrouble(AidContext& context, const std::vector<Vec2>& path, float halfWidth) {
+    const AidWorld& w = context.world();
+    for (size_t i = 0; i < path.size(); ++i)
+        if (w.Blocked(path[i], halfWidth) || w.OffRoad(path[i])) return i;
+    return path.size();
+}
+
+void TrailerPath::Hide() {
+    if (Line* l = Clear.get()) l->SetPositionCount(0);
+    if (Line* l = Danger.get()) l->SetPositionCount(0);
+}
+
+void TrailerPath::LateUpdate() {
+    AidContext* context = Context.get();
+    VehicleController* truck = context ? context->truck() : nullptr;
+    Line* clear = Clear.get();
+    Line* danger = Danger.get();
+    if (!truck || !clear || !danger || !context->On(Aid::TrailerPath)) return Hide();
+    const float direction = context->Direction();
+    const float steer = truck->steeringDegrees() * kDegToRad;
+    std::vector<Vec2> path;
+    float halfWidth = kTruckHalfWidth;
+    if (const TrailerController* trailer = context->hitchedTrailer()) {
+        const RigGeometry g = context->Geometry(*trailer);
+        path = PredictTrailerAxle(g, PoseOf(g, truck->gameObject(), trailer->gameObject()), steer, direction,
+                                  kPathMetres);
+        halfWidth = kTrailerHalfWidth;
+    } else {
+        RigGeometry g;
+        if (const TrailerController* waiting = context->waitingTrailer()) g = context->Geometry(*waiting);
+        RigPose pose{PointAlong(truck->gameObject(), g.truckAxleZ), HeadingOf(truck->gameObject()), 0};
+        path = PredictTruckAxle(g, pose, steer, direction, kPathMetres);
+    }
+    path = BehindTheBody(path);
+    const size_t trouble = FirstTrouble(*context, path, halfWidth);
+    clear->color = direction < 0 ? kPathReverse : kPathForward;
+    Show(*clear, OnGround(*context, path, 0, std::min(trouble + 1, path.size())));
+    Show(*danger, OnGround(*context, path, trouble, path.size()));
+}
+
+GameObject& BuildTrailerPath(Engine& engine, AidContext& context) {
+    GameObject& o = engine.CreateObject("TrailerPath", &context.gameObject());
+    TrailerPath& path = o.AddComponent<TrailerPath>();
+    path.Context = context;
+    Line& clear = o.AddComponent<Line>();
+    clear.width = 0.5f;
+    clear.color = kPathReverse;
+    path.Clear = clear;
+    GameObject& red = engine.CreateObject("TrailerPathDanger", &o);
+    Line& danger = red.AddComponent<Line>();
+    danger.width = 0.5f;
+    danger.color = kPathDanger;
+    path.Danger = danger;
+    return o;
+}
+
+}  // namespace hg

@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "level/aids/aid_world.h"
+#include "level/aids/bay_outline.h"
+#include "level/aids/hitch_assist.h"
+#include "level/aids/jackknife_gauge.h"
+#include "level/aids/learning_hints.h"
+#include "level/aids/rig_model.h"
+#include "level/aids/trailer_path.h"
+#include "level/level_fixture.h"
+#include "platform/physics/rig_builder.h"
+#include "platform/scene/ui.h"
+#include "progress/aid_settings.h"
+
+using namespace hg;
+using namespace hg::test;
+
+namespace {
+
+struct DefaultCase {
+    Aid aid;
+    int stored;
+    int level;
+    bool on;
+};
+
+class AidDefaults : public testing::TestWithParam<DefaultCase> {};
+
+// The farmhouse of level 1, and a spot 20 m east of it on open ground.
+constexpr Vec3 kEastOfTheHouse{-97.0f, 16.0f, -122.3f};
+
+class LevelOneAids : public testing::Test {
+  protected:
+    std::unique_ptr<LevelScreen> screen;
+    GameObject* truck = nullptr;
+    GameObject* trailer = nullptr;
+
+    void Open(int level = 1, std::function<void()> store = {}) {
+        screen = std::make_unique<LevelScreen>(LevelChoice{level}, store);
+        truck = screen->engine().FindWithTag("PlayerTractor");
+        trailer = screen->engine().FindWithTag("Trailer");
+        screen->Frames(30);
+    }
+    void SetUp() override { Open(); }
+    void TearDown() override { VehicleInput::Reset(); }
+    void Hitch() {
+        PlaceTrailerBehind(*truck, *trailer);
+        screen->Frames(2);
+        ASSERT_TRUE(trailer->GetComponent<TrailerController>()->Attach(screen->Vehicle()));
+        screen->Frames(10);
+    }
+    size_t Points(const char* line) { return screen->Find(line).GetComponent<Line>()->positionCount(); }
+};
+
+}  // namespace
+
+TEST_P(AidDefaults, AnAidIsOnInTheEasyLevelsUntilThePlayerChooses) {
+    const DefaultCase c = GetParam();
+    LevelScreen screen({1}, [&] {
+        if (c.stored >= 0) Prefs::SetInt(AidKey(c.aid), c.stored);
+    });
+    EXPECT_EQ(AidOn(c.aid, c.level), c.on);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, AidDefaults,
+    testing::Values(DefaultCase{Aid::TrailerPath, -1, 1, true}, DefaultCase{Aid::TrailerPath, -1, 3, true},
+                    DefaultCase{Aid::TrailerPath, -1, 4, false}, DefaultCase{Aid::ParkingSensors, 1, 9, true},
+                    DefaultCase{Aid::ParkingSensors, 2, 1, false}, DefaultCase{Aid::HitchAssist, 0, 2, true},
+                    // A value no version of the game writes counts as no choice.
+                    DefaultCase{Aid::HitchAssist, 7, 2, true}, DefaultCase{Aid::LargeText, -1, 1, false},
+                    DefaultCase{Aid::LargeText, 1, 12, true}));
+
+TEST_F(LevelOneAids, ThePathShowsWhileReversingAndTurnsRedWhereItLeavesTheRoad) {
+    // On the long straight, along the road: the whole band is clear.
+    TeleportObject(*truck, {-64.6f, truck->transform().position().y + 0.3f, -40.0f}, 0);
+    screen->Frames(120);
+    EXPECT_GE(Points("TrailerPath"), 20u) << "at rest the band shows the way back";
+    EXPECT_EQ(Points("TrailerPathDanger"), 0u);
+    EXPECT_EQ(screen->Find("TrailerPath").GetComponent<Line>()->color.r, kPathReverse.r);
+    // Across the road: the band runs off it behind the truck.
+    TeleportObject(*truck, {-64.6f, truck->transform().position().y + 0.3f, -40.0f}, 90);
+    screen->Frames(120);
+    EXPECT_GE(Points("TrailerPath"), 10u);
+    EXPECT_GE(Points("TrailerPathDanger"), 2u);
+    VehicleInput::Set(0.3f, 0, 0);
+    screen->Frames(60);
+    EXPECT_EQ(screen->Find("TrailerPath").GetComponent<Line>()->color.r, kPathForward.r) << "faint forwards";
+}
+
+TEST(AidWorld, HazardsAndSceneryBlockThePathAndOnlyWhatIsBehindTheRearCounts) {
+    AidWorld w;
+    w.hazards.push_back({{0, 10}, {5, 1}, 0});
+    w.obstacles.push_back({{10, 0}, {1, 1}, 0.5f});
+    w.route = {{-50, 0}, {50, 0}};
+    w.roadHalfWidth = 8;
+    EXPECT_TRUE(w.Blocked({0, 8.5f}, 1.0f));
+    EXPECT_FALSE(w.Blocked({0, 7.0f}, 1.0f));
+    EXPECT_TRUE(w.Blocked({10, 0}, 0.1f)) << "inside the scenery";
+    EXPECT_FALSE(w.OffRoad({0, 9}));
+    EXPECT_TRUE(w.OffRoad({0, 11}));
+    // A rear at the origin facing +z: the hazard 9 m behind it; the scenery lies to its side.
+    EXPECT_NEAR(w.NearestBehind({0, 0}, {0, 1}, 1.2f), 9.0f, 1e-3f);
+    EXPECT_GT(w.NearestBehind({0, 0}, {0, -1}, 1.2f), 100.0f) << "nothing behind the other way";
+}
+
+TEST_F(LevelOneAids, ThePathIsGoneWhenThePlayerTurnsItOff) {
+    Open(1, [] { StoreAidChoice(Aid::TrailerPath, AidChoice::Off); });
+    screen->Frames(10);
+    EXPECT_EQ(Points("TrailerPath"), 0u);
+}
+
+TEST_F(LevelOneAids, TheBayOutlineTurnsGreenOnlyWithTheWholeRigInside) {
+    Hitch();
+    const Vec3 bay = screen->Zone("FinalStop").transform().position();
+    const float yaw = screen->Zone("FinalStop").transform().rotation().EulerAngles().y;
+    Line& outline = *screen->Find("BayOutline").GetComponent<Line>();
+    TeleportObject(*truck, bay + Vec3{0, 3, 0}, yaw);
+    screen->Frames(30);
+    EXPECT_EQ(outline.positionCount(), 5u);
+    EXPECT_EQ(outline.color.g, kBayInside.g) << "the rig stands in the bay";
+    const Vec3 along = screen->Zone("FinalStop").transform().forward();
+    TeleportObject(*truck, bay + along * 14.0f + Vec3{0, 3, 0}, yaw);
+    screen->Frames(30);
+    EXPECT_EQ(outline.color.g, kBayOutside.g) << "the truck sticks out of it";
+}
+
+TEST_F(LevelOneAids, TheGaugeWarnsOnceAsTheHitchAnglePassesIntoRed) {
+    Hitch();
+    GameObject& gauge = screen->Find("JackknifeGauge");
+    EXPECT_TRUE(gauge.activeSelf());
+    // Full lock one way while reversing folds the rig, with the assist off.
+    Open(1, [] { StoreAidChoice(Aid::JackknifeAssist, AidChoice::Off); });
+    TeleportObject(*truck, {-64.6f, truck->transform().position().y + 0.3f, -40.0f}, 0);
+    screen->Frames(60);
+    Hitch();
+    VehicleInput::Set(-0.3f, 1, 0);
+    screen->Frames(60 * 12);
+    EXPECT_EQ(screen->log().Count("sound", "JackknifeWarning"), 1u);
+    EXPECT_EQ(GaugeZoneOf(0.1f, 0.8f), GaugeZone::Green);
+    EXPECT_EQ(GaugeZoneOf(-0.6f, 0.8f), GaugeZone::Amber);
+    EXPECT_EQ(GaugeZoneOf(0.75f, 0.8f), GaugeZone::Red);
+}
+
+TEST_F(LevelOneAids, TheAssistOfTheEasyLevelsKeepsAReversingRigFromFolding) {
+    auto foldAfterReversingAtFullLock = [&](int level) {
+        Open(level, [] { StoreAidChoice(Aid::JackknifeAssist, AidChoice::On); });
+        TeleportObject(*truck, kEastOfTheHouse + Vec3{40, 0, 0}, 270);
+        screen->Frames(60);
+        Hitch();
+        VehicleInput::Set(-0.3f, 1, 0);
+        float worst = 0;
+        for (int i = 0; i < 60 * 12; ++i) {
+            screen->Frames(1);
+            const RigGeometry g = GeometryOf(*truck, *trailer);
+            worst = std::max(worst, std::fabs(PoseOf(g, *truck, *trailer).hitchAngle()));
+        }
+        return worst;
+    };
+    const float limit = *JackknifeAngle(GeometryOf(*truck, *trailer), 35 * kDegToRad);
+    EXPECT_LT(foldAfterReversingAtFullLock(2), limit) << "assisted";
+    EXPECT_GT(foldAfterReversingAtFullLock(4), limit) << "the assist belongs to the easy levels";
+}
+
+TEST_F(LevelOneAids, TheHitchAssistMeasuresTheMisalignmentAndBringsInTheRearView) {
+    PlaceTrailerBehind(*truck, *trailer);
+    screen->Frames(1);
+    // The truck 10 m ahead of the trailer, 1 m to the left of its line, turned 10 degrees.
+    const float trailerYaw = trailer->transform().rotation().EulerAngles().y;
+    const Vec3 ahead = trailer->transform().forward();
+    const Vec3 right = trailer->transform().right();
+    TeleportObject(*truck, truck->transform().position() + ahead * 10.0f - right * 1.0f, trailerYaw + 10);
+    screen->Frames(30);
+    const HitchAlignment a = AlignmentOf(*truck, *trailer);
+    EXPECT_TRUE(a.behind);
+    EXPECT_NEAR(a.distance, 10.0f, 0.4f);
+    EXPECT_NEAR(a.angle, 10.0f, 1.0f);
+    EXPECT_GT(a.lateral, 0.0f) << "the kingpin lies to the truck's right";
+    EXPECT_TRUE(screen->Find("HitchAssist").activeSelf());
+    EXPECT_FALSE(RearViewWanted());
+    TeleportObject(*truck, truck->transform().position() - ahead * 6.0f, trailerYaw);
+    screen->Frames(30);
+    EXPECT_TRUE(RearViewWanted()) << "within a few metres";
+    StoreAidChoice(Aid::RearView, AidChoice::Off);
+    screen->Frames(1);
+    EXPECT_FALSE(RearViewWanted()) << "the player turned it off";
+}
+
+TEST_F(LevelOneAids, HintsComeOneAtATimeAndNeverAgainOnceDismissed) {
+    LearningHints& hints = *screen->engine().FindObjectOfType<LearningHints>();
+    screen->Frames(1);
+    EXPECT_EQ(hints.showing(), 0);
+    EXPECT_TRUE(screen->Find("HintCard").activeSelf());
+    screen->Press("HintOk");
+    screen->Frames(1);
+    EXPECT_EQ(hints.showing(), -1) << "the next waits for the hitch";
+    Hitch();
+    EXPECT_EQ(hints.showing(), 1);
+    EXPECT_EQ(Prefs::GetInt(kHintsDoneKey), 1);
+    Open(1, [] { Prefs::SetInt(kHintsDoneKey, 1); });
+    EXPECT_EQ(screen->engine().FindObjectOfType<LearningHints>()->showing(), -1) << "never again";
+    Open(2);
+    EXPECT_EQ(screen->engine().FindObjectOfType<LearningHints>()->showing(), -1) << "the first level's only";
+}
