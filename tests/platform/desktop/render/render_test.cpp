@@ -19,6 +19,7 @@
 #include "platform/physics/physics.h"
 #include "platform/scene/scenery.h"
 #include "platform/scene/ui.h"
+#include "progress/aid_settings.h"
 
 using namespace hg;
 using hg::testing::PictureTest;
@@ -181,6 +182,8 @@ TEST_F(PictureTest, LevelsOfDifferentSettingsDifferInColour) {
     std::vector<Seen> seen;
     for (int level : {1, 2, 3, 4}) {
         OPEN_OR_SKIP();
+        // The world alone: the driving aids of the first levels would lay their bands and hints over it.
+        for (const AidInfo& a : kAids) StoreAidChoice(a.aid, AidChoice::Off);
         EnterLevel(level);
         Shot s = Draw("setting_level" + std::to_string(level));
         seen.push_back({s.Mean(kWorldX0, kWorldY0, kWorldX1, kWorldY1),
