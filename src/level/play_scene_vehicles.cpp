@@ -7,6 +7,8 @@
 #include "level/player.h"
 #include "level/trailer_hitch.h"
 #include "level/trailer_position.h"
+#include "level/vehicle_lamps.h"
+#include "menu/vehicle_models.h"
 #include "platform/core/engine.h"
 #include "platform/data/vehicle_table.h"
 #include "platform/physics/physics.h"
@@ -21,7 +23,6 @@ namespace hg {
 namespace {
 
 struct Look {
-    static constexpr Color kGlass{0.55f, 0.75f, 0.9f, 1};
     static constexpr Color kLamp{1, 0.95f, 0.75f, 1};
     static constexpr Color kBeam{1, 0.95f, 0.7f, 0.25f};
 };
@@ -42,20 +43,37 @@ void ExtendAttachPointOf(GameObject& vehicle, const char* pointName) {
         Debug::LogError(vehicle.name() + " has no attach point \"" + pointName + "\"");
 }
 
-const TruckSpec& ChosenTruck() {
+// The rigs' origins sit this far above the ground under their wheels.
+constexpr float kTruckOriginHeight = 1.3f;
+constexpr float kTrailerOriginHeight = 1.8f;
+
+size_t ChosenTruckIndex() {
     const auto& trucks = Vehicles().trucks;
-    static const TruckSpec kFallback{"Truck", Color{0.8f, 0.15f, 0.12f, 1}, 650, 80};
     const int i = RunState::TruckShowing;
-    if (i >= 0 && static_cast<size_t>(i) < trucks.size()) return trucks[static_cast<size_t>(i)];
+    if (i >= 0 && static_cast<size_t>(i) < trucks.size()) return static_cast<size_t>(i);
     Debug::LogError("TruckShowing " + std::to_string(i) + " is not a truck of the garage (0 to " +
                     std::to_string(static_cast<long long>(trucks.size()) - 1) + "); the first truck is used");
-    return trucks.empty() ? kFallback : trucks.front();
+    return 0;
 }
 
-void AddWindscreen(Engine& engine, GameObject& truck) {
-    if (GameObject* cab = truck.FindChild("Cab"))
-        Child(engine, "Windscreen", *cab, {0, 0.35f, 1.16f})
-            .AddComponent<Visual>(Visual::Shape::Box, Vec3{2.2f, 0.8f, 0.05f}, Look::kGlass);
+const TruckSpec& TruckAt(size_t index) {
+    static const TruckSpec kFallback{"Truck", Color{0.8f, 0.15f, 0.12f, 1}, 650, 80};
+    const auto& trucks = Vehicles().trucks;
+    return index < trucks.size() ? trucks[index] : kFallback;
+}
+
+// The rig's plain boxes give way to the garage's body: the physics shapes stay as they are.
+void HideVisual(GameObject* o) {
+    if (Visual* v = o ? o->GetComponent<Visual>() : nullptr) v->size = {0, 0, 0};
+}
+
+void DressTruck(Engine& engine, GameObject& truck, size_t index) {
+    HideVisual(truck.FindChild("Cab"));
+    GameObject& holder = Child(engine, "Dressing", truck, {0, -kTruckOriginHeight, 0});
+    GameObject& body = menu::BuildTruckBody(engine, holder, TruckAt(index), menu::TruckBodyFor(index));
+    VehicleLamps& lamps = truck.AddComponent<VehicleLamps>();
+    lamps.BrakeLights = body.FindChild("BrakeLights");
+    lamps.ReverseLights = body.FindChild("ReverseLights");
 }
 
 // The truck's headlight, and the beams that the headlight button switches together.
@@ -103,8 +121,11 @@ float TrailerBedHeight() {
 }
 
 void BuildTrailers(Engine& engine, PlayUI& ui, const std::vector<ObjRef>& trailerStarts) {
-    for (const TrailerSpec& spec : Vehicles().trailers) {
+    for (size_t i = 0; i < Vehicles().trailers.size(); ++i) {
+        const TrailerSpec& spec = Vehicles().trailers[i];
         GameObject& t = SpawnTrailer(engine, TrailerRigFor(spec));
+        GameObject& holder = Child(engine, "Dressing", t, {0, -kTrailerOriginHeight, 0});
+        menu::BuildTrailerDressing(engine, holder, spec, menu::TrailerBodyFor(i));
         ExtendAttachPointOf(t, "Trailer Attach Point");
         t.AddComponent<TrailerPosition>().TrailerStartingPos = trailerStarts;
         t.SetActive(false);
@@ -113,8 +134,9 @@ void BuildTrailers(Engine& engine, PlayUI& ui, const std::vector<ObjRef>& traile
 }
 
 GameObject& BuildTruck(Engine& engine, PlayUI& ui, const std::vector<ObjRef>& playerStarts) {
-    GameObject& truck = SpawnTruck(engine, TruckRigFor(ChosenTruck()));
-    AddWindscreen(engine, truck);
+    const size_t index = ChosenTruckIndex();
+    GameObject& truck = SpawnTruck(engine, TruckRigFor(TruckAt(index)));
+    DressTruck(engine, truck, index);
     ExtendAttachPointOf(truck, "Truck Attach Point");
     Player& player = truck.AddComponent<Player>();
     truck.AddComponent<GroundWatch>();

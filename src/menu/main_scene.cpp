@@ -10,9 +10,11 @@
 #include "menu/menu_widgets.h"
 #include "menu/move_ui.h"
 #include "menu/vehicle_models.h"
+#include "menu/volume_steps.h"
 #include "platform/core/engine.h"
 #include "platform/data/config.h"
 #include "platform/data/vehicle_table.h"
+#include "platform/scene/audio.h"
 #include "platform/scene/visual.h"
 #include "progress/aid_settings.h"
 
@@ -70,14 +72,40 @@ class MainSceneBuilder {
         ground.transform().SetPosition({0, -0.1f, 0});
         ground.AddComponent<Visual>(Visual::Shape::Box, Vec3{40, 0.2f, 40}, Color{0.32f, 0.34f, 0.36f, 1});
 
+        BuildStand();
         positions_ = &e_.CreateObject("Positionss");
         trucks_ = &e_.CreateObject("Trucks");
         for (size_t i = 0; i < Vehicles().trucks.size(); ++i)
-            menu::BuildTruckModel(e_, std::to_string(i), *trucks_, Vehicles().trucks[i]).SetActive(false);
+            menu::BuildTruckModel(e_, std::to_string(i), *trucks_, Vehicles().trucks[i],
+                                  menu::TruckBodyFor(i))
+                .SetActive(false);
         trailers_ = &e_.CreateObject("TruckTrailers");
         for (size_t i = 0; i < Vehicles().trailers.size(); ++i)
-            menu::BuildTrailerModel(e_, std::to_string(i), *trailers_, Vehicles().trailers[i])
+            menu::BuildTrailerModel(e_, std::to_string(i), *trailers_, Vehicles().trailers[i],
+                                    menu::TrailerBodyFor(i))
                 .SetActive(false);
+    }
+
+    // The round stand the vehicles turn on, lit from above by two lamps.
+    void BuildStand() {
+        GameObject& stand = e_.CreateObject("Stand");
+        stand.transform().SetPosition({0, -0.05f, 0});
+        stand.AddComponent<Visual>(Visual::Shape::Cylinder, Vec3{15, 0.12f, 15},
+                                   Color{0.22f, 0.23f, 0.26f, 1});
+        GameObject& rim = e_.CreateObject("StandRim", &stand);
+        rim.AddComponent<Visual>(Visual::Shape::Cylinder, Vec3{15.4f, 0.06f, 15.4f},
+                                 Color{0.9f, 0.55f, 0.1f, 1})
+            .emissive = true;
+        for (float x : {-6.0f, 6.0f}) {
+            GameObject& lamp = e_.CreateObject("StandLamp");
+            lamp.transform().SetPosition({x, 9.0f, 4.0f});
+            lamp.transform().LookAt({0, 1.5f, 0});
+            Light& l = lamp.AddComponent<Light>();
+            l.kind = Light::Kind::Point;
+            l.intensity = 0.9f;
+            l.range = 22;
+            l.color = Color{1.0f, 0.96f, 0.9f, 1};
+        }
     }
 
     // --- main panel (its logo carries the panel animator, so it wobbles)
@@ -151,6 +179,8 @@ class MainSceneBuilder {
         Row(panel, "Sound", 120);
         ui_->SoundOnB = DispatchChoice(panel, "SoundOnB", "OnSoundOn", 0, 120, "ON");
         ui_->SoundOffB = DispatchChoice(panel, "SoundOffB", "OnSoundOff", 1, 120, "OFF");
+        VolumeChoice(panel, "MusicVolume", 2, 120, "MUSIC", kMusicVolumeKey);
+        VolumeChoice(panel, "EffectsVolume", 3, 120, "EFFECTS", kEffectsVolumeKey);
         Row(panel, "Steering", 45);
         ui_->ArrowB = Choice(panel, "ArrowB", 0, 45, "ARROWS", [](MainUI& m) { m.SetMobileController(0); });
         ui_->TiltB = Choice(panel, "TiltB", 1, 45, "TILT", [](MainUI& m) { m.SetMobileController(1); });
@@ -173,6 +203,19 @@ class MainSceneBuilder {
         ui_->NightButton = Choice(panel, "NightButton", 1, -180, "NIGHT", [](MainUI&) {});
         Dispatch(MakeButton(e_, "OnBackFromSetting", panel, {0, -270}, kWide, Palette::kBack, "BACK"));
         menu::BuildAidSettings(e_, panel);
+    }
+
+    // Each press steps the stored volume down a notch, from silent back to full.
+    void VolumeChoice(GameObject& panel, const char* name, int column, float y, const char* caption,
+                      const char* key) {
+        Button& b = MakeButton(e_, name, panel, ChoiceAt(column, y), kChoice, Palette::kButton,
+                               menu::VolumeCaption(caption, StoredVolumePercent(key)), 24);
+        Text* text = b.gameObject().GetComponent<Text>();
+        Bind(b, [key, caption, text](MainUI&) {
+            const int32_t next = menu::NextVolumeStep(StoredVolumePercent(key));
+            Prefs::SetInt(key, next);
+            if (text) text->text = menu::VolumeCaption(caption, next);
+        });
     }
 
     void Row(GameObject& panel, const std::string& caption, float y) {

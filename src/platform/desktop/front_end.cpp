@@ -12,6 +12,7 @@
 #include "platform/desktop/front_end_impl.h"
 #include "platform/desktop/render/gl.h"
 #include "platform/physics/vehicle.h"
+#include "platform/scene/audio.h"
 #include "platform/scene/render.h"
 #include "platform/scene/ui.h"
 #include "platform/scene/visual.h"
@@ -195,6 +196,9 @@ void FrontEnd::AfterFrame() {
     const VehicleController* v = ActivePlayerVehicle(m.engine);
     bool running = v && v->gameObject().activeInHierarchy() && m.engine.timeScale() > 0.001f;
     m.mixer.SetEngine(v ? v->speedKmh() / 3.6f : 0.0f, v ? std::fabs(v->throttle) : 0.0f, running);
+    m.mixer.SetDriving(v ? v->speedKmh() : 0.0f, v ? v->throttle : 0.0f, v ? v->brake : 0.0f, running);
+    m.mixer.SetVolumes(static_cast<float>(StoredVolumePercent(kMusicVolumeKey)) / 100.0f,
+                       static_cast<float>(StoredVolumePercent(kEffectsVolumeKey)) / 100.0f);
 }
 
 bool FrontEnd::Draw(bool present) {

@@ -18,6 +18,12 @@ AudioState& StateOf(Engine& engine) {
 
 }  // namespace
 
+int32_t StoredVolumePercent(std::string_view key) {
+    if (!Prefs::HasKey(key)) return 100;
+    const int32_t v = Prefs::GetInt(key);
+    return v < 0 ? 0 : (v > 100 ? 100 : v);
+}
+
 void AudioSource::Play() {
     Engine& engine = gameObject().engine();
     engine.Emit("sound", EventFields().Add("name", clip.name.empty() ? gameObject().name() : clip.name));

@@ -1,6 +1,8 @@
 #pragma once
 // Audio: sources on objects, one-shot clips and the engine-wide pause.
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/core/object.h"
 
@@ -39,6 +41,13 @@ struct AudioListener {
     // The engine-wide audio pause: it outlives screen changes.
     static void SetPause(bool paused);
 };
+
+// The player's volume settings, stored with the settings as whole percents under "MusicVolume" and
+// "EffectsVolume"; an absent or unreadable value is full volume. The "Sound" setting stays the
+// master switch above them.
+inline constexpr const char* kMusicVolumeKey = "MusicVolume";
+inline constexpr const char* kEffectsVolumeKey = "EffectsVolume";
+int32_t StoredVolumePercent(std::string_view key);
 
 class Engine;
 // Where the engine's sound goes (null: nowhere); it must outlive the engine or be unset first.

@@ -7,6 +7,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/desktop/audio/drive_sounds.h"
 #include "platform/desktop/audio/synth.h"
 
 namespace hg::desktop {
@@ -14,6 +15,15 @@ namespace hg::desktop {
 namespace {
 constexpr int kRate = 48000;
 constexpr size_t kMaxVoices = 24;
+
+// The jingles count as music for the volume settings; everything else is an effect.
+bool IsMusic(SoundKind k) {
+    return k == SoundKind::Complete || k == SoundKind::GameOver;
+}
+
+float Level(float v) {
+    return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 1.0f;
+}
 }  // namespace
 
 struct Mixer::Impl {
@@ -22,6 +32,7 @@ struct Mixer::Impl {
         double position = 0;
         float volume = 1, pitch = 1;
         bool loop = false;
+        bool music = false;
         const AudioSource* source = nullptr;  // identity only; a source's Play restarts its own voice
     };
 
@@ -29,6 +40,8 @@ struct Mixer::Impl {
     std::map<SoundKind, std::vector<float>> bank;
     std::vector<Voice> voices;
     EngineNote engine{kRate};
+    DriveSounds drive{kRate};
+    float musicVolume = 1, effectsVolume = 1;
     bool paused = false;
     // Silent while the window is in the background; the game's own audio pause is kept apart.
     bool muted = false;
@@ -45,8 +58,9 @@ struct Mixer::Impl {
             return;
         }
         for (size_t i = 0; i < frames; ++i) {
-            float s = engine.Next();
-            for (Voice& v : voices) s += Sample(v);
+            float effects = engine.Next() + drive.Next(), music = 0;
+            for (Voice& v : voices) (v.music ? music : effects) += Sample(v);
+            float s = effects * effectsVolume + music * musicVolume;
             // A soft limit keeps overlapping sounds from clipping harshly.
             s = std::tanh(s * 0.9f);
             out[2 * i] = out[2 * i + 1] = s;
@@ -135,8 +149,8 @@ void Mixer::Play(const AudioSource& source, const AudioClip& clip) {
         if (voices.size() >= kMaxVoices) voices.erase(voices.begin());
         float pitch = std::isfinite(source.pitch) && source.pitch > 0.05f ? source.pitch : 1.0f;
         float volume = std::isfinite(source.volume) ? std::clamp(source.volume, 0.0f, 1.0f) : 1.0f;
-        voices.push_back(
-            {&it->second, 0, volume, pitch, restart && source.loop, restart ? &source : nullptr});
+        voices.push_back({&it->second, 0, volume, pitch, restart && source.loop, IsMusic(kind),
+                          restart ? &source : nullptr});
     }
     impl_->Unlock();
 }
@@ -157,6 +171,23 @@ void Mixer::SetEngine(float speed, float throttle, bool running) {
     impl_->Lock();
     impl_->engine.SetTarget(speed, throttle, running);
     impl_->Unlock();
+}
+
+void Mixer::SetDriving(float speedKmh, float throttle, float brake, bool running) {
+    impl_->Lock();
+    impl_->drive.SetDriving(speedKmh, throttle, brake, running);
+    impl_->Unlock();
+}
+
+void Mixer::SetVolumes(float music, float effects) {
+    impl_->Lock();
+    impl_->musicVolume = Level(music);
+    impl_->effectsVolume = Level(effects);
+    impl_->Unlock();
+}
+
+void Mixer::Render(float* out, size_t frames) {
+    impl_->Mix(out, frames);
 }
 
 int Mixer::voices() const {

@@ -2,6 +2,7 @@
 // The desktop's sound: an SDL audio device mixing the synthesised sounds that the game's sources
 // play, and the engine note of the player's truck. It is the engine's audio backend; the global
 // audio pause silences everything at once.
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +27,12 @@ class Mixer : public AudioBackend {
     void SetMuted(bool muted);
     // The truck's engine: road speed (m/s) and throttle; running false lets it fall silent.
     void SetEngine(float speed, float throttle, bool running);
+    // The rest of the driving: reversing beeper, brake hiss, tyres (speed in km/h, negative backing).
+    void SetDriving(float speedKmh, float throttle, float brake, bool running);
+    // The player's volume settings, 0..1: music (the jingles) and effects (everything else).
+    void SetVolumes(float music, float effects);
+    // Mixes `frames` stereo frames into `out` as the device would (for tests and recordings).
+    void Render(float* out, size_t frames);
     // Sounds now playing (for tests).
     int voices() const;
 

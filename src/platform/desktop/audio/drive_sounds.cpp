@@ -1,0 +1,67 @@
+#include "platform/desktop/audio/drive_sounds.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace hg::desktop {
+
+namespace {
+constexpr float kTau = 6.2831853f;
+constexpr float kBeepHz = 1100;
+// Half a second on, half off, as a site vehicle's beeper.
+constexpr float kBeepPeriod = 1.0f;
+constexpr float kHissSeconds = 0.45f;
+constexpr float kBackingKmh = 0.5f;
+float Finite(float v) {
+    return std::isfinite(v) ? v : 0.0f;
+}
+}  // namespace
+
+void DriveSounds::SetDriving(float speedKmh, float throttle, float brake, bool running) {
+    speedKmh = Finite(speedKmh);
+    throttle = Finite(throttle);
+    const bool wasReversing = reversing_;
+    reversing_ = running && (speedKmh < -kBackingKmh || (throttle < -0.05f && speedKmh < kBackingKmh));
+    if (reversing_ && !wasReversing) beepClock_ = 0;
+    const bool braking = running && Finite(brake) > 0.05f;
+    // The hiss is the air let out of the brake chambers as the pedal comes up.
+    if (braking_ && !braking) hissLeft_ = kHissSeconds;
+    braking_ = braking;
+    tyreTarget_ = running ? std::clamp(std::fabs(speedKmh) / 40.0f, 0.0f, 1.0f) : 0;
+}
+
+float DriveSounds::Noise() {
+    noise_ = noise_ * 1664525u + 1013904223u;
+    return static_cast<float>(noise_ >> 8) / 8388608.0f - 1.0f;
+}
+
+float DriveSounds::Next() {
+    const float dt = 1.0f / rate_;
+    float out = 0;
+    if (reversing_) {
+        beepClock_ = std::fmod(beepClock_ + dt, kBeepPeriod);
+        beepPhase_ = std::fmod(beepPhase_ + kTau * kBeepHz * dt, kTau);
+        if (beepClock_ < kBeepPeriod * 0.5f) out += std::sin(beepPhase_) * 0.12f;
+    }
+    const float n = Noise();
+    if (hissLeft_ > 0) {
+        hissLeft_ -= dt;
+        // White noise through a high-pass, fading out.
+        hissHigh_ = 0.7f * (hissHigh_ + n - hissLast_);
+        out += hissHigh_ * 0.16f * (hissLeft_ / kHissSeconds);
+    }
+    hissLast_ = n;
+    tyre_ += (tyreTarget_ - tyre_) * (8 * dt);
+    // Gravel under the tyres: crackle that thickens with speed.
+    tyreLow_ += (n - tyreLow_) * 0.25f;
+    const float crackle = (Noise() > 0.96f - 0.05f * tyre_) ? Noise() * 0.6f : 0.0f;
+    out += (tyreLow_ * 0.08f + crackle * 0.05f) * tyre_;
+    // The wind: slow swells of deep, band-limited noise.
+    windSwell_ = std::fmod(windSwell_ + kTau * 0.13f * dt, kTau);
+    windLow_ += (n - windLow_) * 0.02f;
+    windBand_ += (windLow_ - windBand_) * 0.05f;
+    out += (windLow_ - windBand_) * 0.35f * (0.6f + 0.4f * std::sin(windSwell_));
+    return out;
+}
+
+}  // namespace hg::desktop
