@@ -142,11 +142,13 @@ void BuildDrivingPanel(Engine& engine, Controls& controls, PlayUI& ui, GameObjec
     play.AddComponent<DrivingControls>();
     ui.PlayPanel = play;
     Label(engine, "LevelLabel", play, {-520, 318}, "LEVEL " + std::to_string(RunState::LevelToPlay), 30);
-    Bind(controls.Add("OnPause", play, {585, 315}, {90, 70}, Look::kQuiet, "II",
-                      [](PlayUI& p) { p.OnPause(); }),
-         ShortcutKey::Back);
+    GameObject& pause =
+        controls.Add("OnPause", play, {585, 315}, {90, 70}, Look::kQuiet, "", [](PlayUI& p) { p.OnPause(); });
+    pause.GetComponent<RectBox>()->picture = "icon:pause";
+    Bind(pause, ShortcutKey::Back);
     GameObject& lights = controls.Add("OnHeadlight", play, {440, 315}, {180, 70}, Look::kButton, "LIGHTS OFF",
                                       [](PlayUI& p) { p.OnHeadlight(); });
+    lights.GetComponent<RectBox>()->picture = "icon:lights";
     Bind(lights, ShortcutKey::Lights);
     LightsCaption& caption = lights.AddComponent<LightsCaption>();
     caption.Controller = ui;
@@ -349,6 +351,7 @@ void BuildRigCues(Engine& engine, PlayUI& ui, ChaseCamera& camera, const ObjRef&
                                       [cam = Ref<ChaseCamera>(camera)](PlayUI&) {
                                           if (ChaseCamera* c = cam.get()) c->OnCameraView();
                                       });
+    button.GetComponent<RectBox>()->picture = "icon:camera";
     Bind(button, ShortcutKey::Camera);
     camera.ViewCaption = button.GetComponent<Text>();
     button.GetComponent<Text>()->fontSize = 22;

@@ -179,6 +179,8 @@ class MainSceneBuilder {
         Row(panel, "Sound", 120);
         ui_->SoundOnB = DispatchChoice(panel, "SoundOnB", "OnSoundOn", 0, 120, "ON");
         ui_->SoundOffB = DispatchChoice(panel, "SoundOffB", "OnSoundOff", 1, 120, "OFF");
+        ui_->SoundOnB->gameObject().GetComponent<RectBox>()->picture = "icon:sound";
+        ui_->SoundOffB->gameObject().GetComponent<RectBox>()->picture = "icon:mute";
         VolumeChoice(panel, "MusicVolume", 2, 120, "MUSIC", kMusicVolumeKey);
         VolumeChoice(panel, "EffectsVolume", 3, 120, "EFFECTS", kEffectsVolumeKey);
         Row(panel, "Steering", 45);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/desktop/ui/ui_icons.h"
 #include "platform/scene/ui.h"
 
 namespace hg::desktop {
@@ -125,7 +126,13 @@ Color Grey(Color c) {
     return {Lerp(c.r, l, 0.8f) * 0.7f, Lerp(c.g, l, 0.8f) * 0.7f, Lerp(c.b, l, 0.8f) * 0.7f, c.a * 0.85f};
 }
 
+// An icon's square on a button of `size`.
+float IconSide(Vec2 size) {
+    return std::min(size.x, size.y) * 0.55f;
+}
+
 // A button that can not be pressed greys itself and its caption.
+
 const Button* OwningButton(const GameObject* o) {
     for (; o; o = o->parent())
         if (const Button* b = o->GetComponent<Button>()) return b;
@@ -342,6 +349,15 @@ void UiRenderer::ButtonLook(const UiElement& e, Color c, bool hovered) {
     painter_.Shape(e.toCanvas, {}, e.size, body, UiMode::Box,
                    {radius, b.pressed ? -0.12f : 0.14f, 2.5f, live && !b.pressed ? 0.12f : 0.0f});
     if (!e.box || e.box->picture.empty()) return;
+    if (std::string_view icon = IconName(e.box->picture); !icon.empty()) {
+        const float side = IconSide(e.size);
+        const bool captioned = e.text && !e.text->text.empty();
+        const Vec2 at{captioned ? -e.size.x * 0.5f + side * 0.75f : 0.0f, b.pressed ? -2.0f : 0.0f};
+        PaintIcon(painter_, e.toCanvas, {at.x + 1, at.y - 2}, side, icon, Color{0, 0, 0, 0.35f});
+        PaintIcon(painter_, e.toCanvas, at, side, icon,
+                  live ? Color{1, 1, 1, 1} : Color{0.85f, 0.85f, 0.85f, 1});
+        return;
+    }
     float side = std::min(e.size.x, e.size.y) * 0.7f;
     Picture(e.toCanvas, {0, 0}, {side, side}, e.box->picture, body);
 }
@@ -452,6 +468,12 @@ void UiRenderer::TextLook(const UiElement& e, const std::vector<UiElement>& all,
     if (maxWidth < 0) maxWidth = 0;
     const Button* owner = OwningButton(e.object);
     Vec2 at = owner && owner->pressed ? Vec2{0, -2} : Vec2{0, 0};
+    if (e.box && !IconName(e.box->picture).empty()) {
+        // The caption takes the room right of its icon.
+        const float side = IconSide(e.size);
+        at.x += side * 0.75f;
+        maxWidth = std::max(0.0f, (e.size.x - side * 1.5f) * 0.9f);
+    }
     if (t.fontSize >= 18) {
         float drop = std::max(1.5f, t.fontSize * 0.05f);
         painter_.Text(e.toCanvas, {at.x + drop * 0.6f, at.y - drop}, t.text, t.fontSize,

@@ -32,7 +32,8 @@ std::vector<bool> Silhouette(const Shot& shot, const Shot& empty) {
     std::vector<bool> mask(static_cast<size_t>(shot.width) * shot.height);
     for (size_t i = 0; i < mask.size(); ++i) {
         int d = 0;
-        for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(int(shot.rgba[i * 4 + c]) - int(empty.rgba[i * 4 + c])));
+        for (int c = 0; c < 3; ++c)
+            d = std::max(d, std::abs(int(shot.rgba[i * 4 + c]) - int(empty.rgba[i * 4 + c])));
         mask[i] = d > 20;
     }
     return mask;
