@@ -86,7 +86,7 @@ class MainSceneBuilder {
                 .SetActive(false);
     }
 
-    // The round stand the vehicles turn on, lit from above by two lamps.
+    // The round stand the vehicles turn on, its rim lit.
     void BuildStand() {
         GameObject& stand = e_.CreateObject("Stand");
         stand.transform().SetPosition({0, -0.05f, 0});
@@ -96,16 +96,6 @@ class MainSceneBuilder {
         rim.AddComponent<Visual>(Visual::Shape::Cylinder, Vec3{15.4f, 0.06f, 15.4f},
                                  Color{0.9f, 0.55f, 0.1f, 1})
             .emissive = true;
-        for (float x : {-6.0f, 6.0f}) {
-            GameObject& lamp = e_.CreateObject("StandLamp");
-            lamp.transform().SetPosition({x, 9.0f, 4.0f});
-            lamp.transform().LookAt({0, 1.5f, 0});
-            Light& l = lamp.AddComponent<Light>();
-            l.kind = Light::Kind::Point;
-            l.intensity = 0.9f;
-            l.range = 22;
-            l.color = Color{1.0f, 0.96f, 0.9f, 1};
-        }
     }
 
     // --- main panel (its logo carries the panel animator, so it wobbles)
