@@ -5,6 +5,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/physics/physics.h"
+#include "platform/scene/audio.h"
 #include "platform/scene/ui.h"
 #include "platform/scene/visual.h"
 
@@ -56,6 +57,7 @@ void CargoWatch::FixedUpdate() {
     }
     slid_ = Vec3::Distance(onBed, loadedAt_);
     sliding_ = SlipSpeed(*load, *bed, trailer->transform()) > kSlideSpeed;
+    if (sliding_) AudioCues::NoteCargoSliding();
     if (Visual* v = look_.get())
         v->color = Mix(colour_, kRed, sliding_ ? 1.0f : std::min(1.0f, slid_ / kRedAfter));
 }

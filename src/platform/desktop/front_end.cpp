@@ -197,6 +197,7 @@ void FrontEnd::AfterFrame() {
     bool running = v && v->gameObject().activeInHierarchy() && m.engine.timeScale() > 0.001f;
     m.mixer.SetEngine(v ? v->speedKmh() / 3.6f : 0.0f, v ? std::fabs(v->throttle) : 0.0f, running);
     m.mixer.SetDriving(v ? v->speedKmh() : 0.0f, v ? v->throttle : 0.0f, v ? v->brake : 0.0f, running);
+    m.mixer.SetCargoSliding(AudioCues::TakeCargoSliding(m.engine) && running);
     m.mixer.SetVolumes(static_cast<float>(StoredVolumePercent(kMusicVolumeKey)) / 100.0f,
                        static_cast<float>(StoredVolumePercent(kEffectsVolumeKey)) / 100.0f);
 }

@@ -6,10 +6,11 @@ namespace hg {
 
 namespace {
 
-// The audio of one engine: the pause the menus set and where the sound goes.
+// The audio of one engine: the pause the menus set, where the sound goes, and the cues of driving.
 struct AudioState {
     bool paused = false;
     AudioBackend* backend = nullptr;
+    bool cargoSliding = false;
 };
 
 AudioState& StateOf(Engine& engine) {
@@ -55,6 +56,17 @@ void SetAudioBackend(Engine& engine, AudioBackend* backend) {
 
 void SetAudioBackend(AudioBackend* backend) {
     if (Engine::HasCurrent()) SetAudioBackend(Engine::Current(), backend);
+}
+
+void AudioCues::NoteCargoSliding() {
+    StateOf(Engine::Current()).cargoSliding = true;
+}
+
+bool AudioCues::TakeCargoSliding(Engine& engine) {
+    AudioState& state = StateOf(engine);
+    const bool was = state.cargoSliding;
+    state.cargoSliding = false;
+    return was;
 }
 
 }  // namespace hg

@@ -50,6 +50,15 @@ inline constexpr const char* kEffectsVolumeKey = "EffectsVolume";
 int32_t StoredVolumePercent(std::string_view key);
 
 class Engine;
+
+// What the scripts tell the sound of driving besides the sources they play: a load sliding on its
+// bed (the front end's mixer creaks while one does). Taking the cue clears it for the next frame.
+struct AudioCues {
+    // On the current engine.
+    static void NoteCargoSliding();
+    static bool TakeCargoSliding(Engine& engine);
+};
+
 // Where the engine's sound goes (null: nowhere); it must outlive the engine or be unset first.
 void SetAudioBackend(Engine& engine, AudioBackend* backend);
 // On the current engine (none: nothing to set).

@@ -35,6 +35,18 @@ float DriveSounds::Noise() {
     return static_cast<float>(noise_ >> 8) / 8388608.0f - 1.0f;
 }
 
+float DriveSounds::Creak(float noise) {
+    const float dt = 1.0f / rate_;
+    creakGain_ += ((creaking_ ? 1.0f : 0.0f) - creakGain_) * (30 * dt);
+    if (creakGain_ < 0.001f) return 0;
+    // A sawtooth near 190 Hz that wavers in pitch and stutters, as wood rubbing on steel.
+    creakWobble_ = std::fmod(creakWobble_ + kTau * 3.1f * dt, kTau);
+    const float hz = 190 + 40 * std::sin(creakWobble_) + 25 * noise;
+    creakPhase_ = std::fmod(creakPhase_ + hz * dt, 1.0f);
+    const float stutter = 0.55f + 0.45f * std::sin(creakWobble_ * 7);
+    return (creakPhase_ * 2 - 1) * 0.1f * stutter * creakGain_;
+}
+
 float DriveSounds::Next() {
     const float dt = 1.0f / rate_;
     float out = 0;
@@ -51,6 +63,7 @@ float DriveSounds::Next() {
         out += hissHigh_ * 0.16f * (hissLeft_ / kHissSeconds);
     }
     hissLast_ = n;
+    out += Creak(n);
     tyre_ += (tyreTarget_ - tyre_) * (8 * dt);
     // Gravel under the tyres: crackle that thickens with speed.
     tyreLow_ += (n - tyreLow_) * 0.25f;

@@ -179,6 +179,12 @@ void Mixer::SetDriving(float speedKmh, float throttle, float brake, bool running
     impl_->Unlock();
 }
 
+void Mixer::SetCargoSliding(bool sliding) {
+    impl_->Lock();
+    impl_->drive.SetCargoSliding(sliding);
+    impl_->Unlock();
+}
+
 void Mixer::SetVolumes(float music, float effects) {
     impl_->Lock();
     impl_->musicVolume = Level(music);

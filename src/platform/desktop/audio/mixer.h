@@ -29,6 +29,8 @@ class Mixer : public AudioBackend {
     void SetEngine(float speed, float throttle, bool running);
     // The rest of the driving: reversing beeper, brake hiss, tyres (speed in km/h, negative backing).
     void SetDriving(float speedKmh, float throttle, float brake, bool running);
+    // A load slides on the trailer's bed (it creaks while this is true).
+    void SetCargoSliding(bool sliding);
     // The player's volume settings, 0..1: music (the jingles) and effects (everything else).
     void SetVolumes(float music, float effects);
     // Mixes `frames` stereo frames into `out` as the device would (for tests and recordings).

@@ -85,6 +85,20 @@ TEST(DriveSounds, TyresGrowLouderWithSpeed) {
     EXPECT_GT(Rms(Record(rolling, 1.0f)), Rms(Record(still, 1.0f)) * 1.5);
 }
 
+TEST(DriveSounds, ASlidingLoadCreaksUntilItStops) {
+    DriveSounds s(kRate);
+    s.SetDriving(0, 0, 0, true);
+    const double quiet = Rms(Record(s, 0.5f));
+    s.SetCargoSliding(true);
+    Record(s, 0.1f);
+    const double sliding = Rms(Record(s, 0.5f));
+    s.SetCargoSliding(false);
+    Record(s, 0.3f);
+    const double settled = Rms(Record(s, 0.5f));
+    EXPECT_GT(sliding, quiet * 2);
+    EXPECT_LT(settled, sliding / 2);
+}
+
 TEST(MixerVolumes, EffectsVolumeScalesTheEngineAndZeroSilencesIt) {
     Mixer mixer;
     mixer.SetEngine(10, 1, true);
