@@ -349,17 +349,21 @@ void UiRenderer::ButtonLook(const UiElement& e, Color c, bool hovered) {
     painter_.Shape(e.toCanvas, {}, e.size, body, UiMode::Box,
                    {radius, b.pressed ? -0.12f : 0.14f, 2.5f, live && !b.pressed ? 0.12f : 0.0f});
     if (!e.box || e.box->picture.empty()) return;
-    if (std::string_view icon = IconName(e.box->picture); !icon.empty()) {
-        const float side = IconSide(e.size);
-        const bool captioned = e.text && !e.text->text.empty();
-        const Vec2 at{captioned ? -e.size.x * 0.5f + side * 0.75f : 0.0f, b.pressed ? -2.0f : 0.0f};
-        PaintIcon(painter_, e.toCanvas, {at.x + 1, at.y - 2}, side, icon, Color{0, 0, 0, 0.35f});
-        PaintIcon(painter_, e.toCanvas, at, side, icon,
-                  live ? Color{1, 1, 1, 1} : Color{0.85f, 0.85f, 0.85f, 1});
-        return;
-    }
+    if (ButtonIcon(e, live, b.pressed)) return;
     float side = std::min(e.size.x, e.size.y) * 0.7f;
     Picture(e.toCanvas, {0, 0}, {side, side}, e.box->picture, body);
+}
+
+// A button's icon: before its caption, or alone in the middle. False when its picture is no icon.
+bool UiRenderer::ButtonIcon(const UiElement& e, bool live, bool pressed) {
+    std::string_view icon = e.box ? IconName(e.box->picture) : std::string_view{};
+    if (icon.empty()) return false;
+    const float side = IconSide(e.size);
+    const bool captioned = e.text && !e.text->text.empty();
+    const Vec2 at{captioned ? -e.size.x * 0.5f + side * 0.75f : 0.0f, pressed ? -2.0f : 0.0f};
+    PaintIcon(painter_, e.toCanvas, {at.x + 1, at.y - 2}, side, icon, Color{0, 0, 0, 0.35f});
+    PaintIcon(painter_, e.toCanvas, at, side, icon, live ? Color{1, 1, 1, 1} : Color{0.85f, 0.85f, 0.85f, 1});
+    return true;
 }
 
 // The current choice of a group: lit up, with a white rim and a tick in its corner.
@@ -371,6 +375,7 @@ void UiRenderer::SelectedLook(const UiElement& e, Color c) {
     const Vec2 corner{e.size.x * 0.5f - 14, e.size.y * 0.5f - 14};
     painter_.Shape(e.toCanvas, corner, {20, 20}, Color{1, 1, 1, 1}, UiMode::Ring);
     painter_.Shape(e.toCanvas, corner, {12, 12}, Color{0.16f, 0.62f, 0.28f, 1}, UiMode::Ring);
+    ButtonIcon(e, true, false);
 }
 
 void UiRenderer::PanelLook(const Affine2& xf, Vec2 size, Color c) {

@@ -60,6 +60,7 @@ class UiRenderer {
   private:
     void Element(const UiElement& e, const std::vector<UiElement>& all, const GameObject* hovered);
     void SelectedLook(const UiElement& e, Color c);
+    bool ButtonIcon(const UiElement& e, bool live, bool pressed);
     void ButtonLook(const UiElement& e, Color c, bool hovered);
     void PanelLook(const Affine2& xf, Vec2 size, Color c);
     void Picture(const Affine2& xf, Vec2 centre, Vec2 size, const std::string& picture, Color c);
