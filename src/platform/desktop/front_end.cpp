@@ -198,6 +198,7 @@ void FrontEnd::AfterFrame() {
     m.mixer.SetEngine(v ? v->speedKmh() / 3.6f : 0.0f, v ? std::fabs(v->throttle) : 0.0f, running);
     m.mixer.SetDriving(v ? v->speedKmh() : 0.0f, v ? v->throttle : 0.0f, v ? v->brake : 0.0f, running);
     m.mixer.SetCargoSliding(AudioCues::TakeCargoSliding(m.engine) && running);
+    m.mixer.SetSurroundings(AudioCues::setting(m.engine));
     m.mixer.SetVolumes(static_cast<float>(StoredVolumePercent(kMusicVolumeKey)) / 100.0f,
                        static_cast<float>(StoredVolumePercent(kEffectsVolumeKey)) / 100.0f);
 }

@@ -11,6 +11,7 @@ struct AudioState {
     bool paused = false;
     AudioBackend* backend = nullptr;
     bool cargoSliding = false;
+    std::string setting;
 };
 
 AudioState& StateOf(Engine& engine) {
@@ -56,6 +57,14 @@ void SetAudioBackend(Engine& engine, AudioBackend* backend) {
 
 void SetAudioBackend(AudioBackend* backend) {
     if (Engine::HasCurrent()) SetAudioBackend(Engine::Current(), backend);
+}
+
+void AudioCues::SetSetting(std::string setting) {
+    StateOf(Engine::Current()).setting = std::move(setting);
+}
+
+const std::string& AudioCues::setting(Engine& engine) {
+    return StateOf(engine).setting;
 }
 
 void AudioCues::NoteCargoSliding() {

@@ -53,10 +53,13 @@ class Engine;
 
 // What the scripts tell the sound of driving besides the sources they play: a load sliding on its
 // bed (the front end's mixer creaks while one does). Taking the cue clears it for the next frame.
+// The level's setting ("farm", "quarry" ...) picks the ambience; empty outside a level.
 struct AudioCues {
     // On the current engine.
     static void NoteCargoSliding();
     static bool TakeCargoSliding(Engine& engine);
+    static void SetSetting(std::string setting);
+    static const std::string& setting(Engine& engine);
 };
 
 // Where the engine's sound goes (null: nowhere); it must outlive the engine or be unset first.

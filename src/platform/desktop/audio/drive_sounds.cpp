@@ -17,6 +17,14 @@ float Finite(float v) {
 }
 }  // namespace
 
+Ambience AmbienceFor(std::string_view setting) {
+    if (setting == "farm") return Ambience::Farm;
+    if (setting == "forest") return Ambience::Forest;
+    if (setting == "quarry") return Ambience::Quarry;
+    if (setting == "harbour") return Ambience::Harbour;
+    return Ambience::Open;
+}
+
 void DriveSounds::SetDriving(float speedKmh, float throttle, float brake, bool running) {
     speedKmh = Finite(speedKmh);
     throttle = Finite(throttle);
@@ -69,11 +77,49 @@ float DriveSounds::Next() {
     tyreLow_ += (n - tyreLow_) * 0.25f;
     const float crackle = (Noise() > 0.96f - 0.05f * tyre_) ? Noise() * 0.6f : 0.0f;
     out += (tyreLow_ * 0.08f + crackle * 0.05f) * tyre_;
-    // The wind: slow swells of deep, band-limited noise.
-    windSwell_ = std::fmod(windSwell_ + kTau * 0.13f * dt, kTau);
+    return out + Surroundings(n);
+}
+
+float DriveSounds::Surroundings(float n) {
+    const float dt = 1.0f / rate_;
+    // The wind: slow swells of deep, band-limited noise, stronger in the trees and by the sea.
+    const bool exposed = ambience_ == Ambience::Forest || ambience_ == Ambience::Harbour;
+    windSwell_ = std::fmod(windSwell_ + kTau * (exposed ? 0.09f : 0.13f) * dt, kTau);
     windLow_ += (n - windLow_) * 0.02f;
     windBand_ += (windLow_ - windBand_) * 0.05f;
-    out += (windLow_ - windBand_) * 0.35f * (0.6f + 0.4f * std::sin(windSwell_));
+    const float swell = 0.6f + 0.4f * std::sin(windSwell_);
+    float out = (windLow_ - windBand_) * (exposed ? 0.6f : 0.35f) * swell;
+    callClock_ += dt;
+    switch (ambience_) {
+        case Ambience::Farm: {
+            // A bird's two quick chirps, rising, every couple of seconds.
+            const float t = std::fmod(callClock_, 2.3f);
+            if (t < 0.24f && std::fmod(t, 0.12f) < 0.08f) {
+                const float hz = 2600 + 9000 * std::fmod(t, 0.12f);
+                callPhase_ = std::fmod(callPhase_ + kTau * hz * dt, kTau);
+                out += std::sin(callPhase_) * 0.05f;
+            }
+            break;
+        }
+        case Ambience::Quarry:
+            // A crusher running far off: a low hum with a rattle on it.
+            humPhase_ = std::fmod(humPhase_ + kTau * 55 * dt, kTau);
+            out += (std::sin(humPhase_) + 0.3f * std::sin(humPhase_ * 3)) * 0.04f * (0.8f + 0.2f * n);
+            break;
+        case Ambience::Harbour: {
+            // A gull's cry falling in pitch now and then, over the waves of the wind's swell.
+            const float t = std::fmod(callClock_, 3.7f);
+            if (t < 0.35f) {
+                const float hz = 1300 - 1100 * t;
+                callPhase_ = std::fmod(callPhase_ + kTau * hz * dt, kTau);
+                out += std::sin(callPhase_) * 0.04f * std::sin(t / 0.35f * 3.14159f);
+            }
+            break;
+        }
+        case Ambience::Open:
+        case Ambience::Forest:
+            break;
+    }
     return out;
 }
 

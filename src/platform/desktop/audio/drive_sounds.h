@@ -2,7 +2,16 @@
 // The sounds of driving that run alongside the engine note: the reversing beeper, the air brake's
 // hiss as the pedal is let go, a sliding load's creak, the tyres' crunch that grows with speed, and the wind
 // of the open country underneath it all.
+#include <string_view>
+
 namespace hg::desktop {
+
+// The country around a level: wind alone on open land, birdsong over a farm's fields, a stronger
+// wind in a forest's trees, machinery far off in a quarry, waves and gulls by a harbour.
+enum class Ambience { Open, Farm, Forest, Quarry, Harbour };
+
+// The ambience of a level's setting ("farm", "forest", "quarry", "harbour"); anything else is open land.
+Ambience AmbienceFor(std::string_view setting);
 
 class DriveSounds {
   public:
@@ -12,6 +21,7 @@ class DriveSounds {
     void SetDriving(float speedKmh, float throttle, float brake, bool running);
     // A load sliding on its bed creaks and groans until it stops.
     void SetCargoSliding(bool sliding) { creaking_ = sliding; }
+    void SetAmbience(Ambience a) { ambience_ = a; }
     float Next();
 
     bool beeping() const { return reversing_; }
@@ -21,6 +31,9 @@ class DriveSounds {
     float Noise();
     float rate_;
     float Creak(float noise);
+    float Surroundings(float noise);
+    Ambience ambience_ = Ambience::Open;
+    float callClock_ = 0, callPhase_ = 0, humPhase_ = 0;
     bool reversing_ = false;
     bool creaking_ = false;
     float creakGain_ = 0, creakPhase_ = 0, creakWobble_ = 0;

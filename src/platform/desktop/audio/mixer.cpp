@@ -185,6 +185,13 @@ void Mixer::SetCargoSliding(bool sliding) {
     impl_->Unlock();
 }
 
+void Mixer::SetSurroundings(const std::string& setting) {
+    const Ambience a = AmbienceFor(setting);
+    impl_->Lock();
+    impl_->drive.SetAmbience(a);
+    impl_->Unlock();
+}
+
 void Mixer::SetVolumes(float music, float effects) {
     impl_->Lock();
     impl_->musicVolume = Level(music);

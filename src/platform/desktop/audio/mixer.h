@@ -31,6 +31,8 @@ class Mixer : public AudioBackend {
     void SetDriving(float speedKmh, float throttle, float brake, bool running);
     // A load slides on the trailer's bed (it creaks while this is true).
     void SetCargoSliding(bool sliding);
+    // The country around the level, by its setting's name ("farm", "quarry" ...).
+    void SetSurroundings(const std::string& setting);
     // The player's volume settings, 0..1: music (the jingles) and effects (everything else).
     void SetVolumes(float music, float effects);
     // Mixes `frames` stereo frames into `out` as the device would (for tests and recordings).

@@ -99,6 +99,22 @@ TEST(DriveSounds, ASlidingLoadCreaksUntilItStops) {
     EXPECT_LT(settled, sliding / 2);
 }
 
+TEST(DriveSounds, EachSettingSoundsLikeItself) {
+    auto band = [](Ambience a, double hz) {
+        DriveSounds s(kRate);
+        s.SetAmbience(a);
+        s.SetDriving(0, 0, 0, false);
+        return ToneStrength(Record(s, 4.0f), hz);
+    };
+    EXPECT_EQ(AmbienceFor("quarry"), Ambience::Quarry);
+    EXPECT_EQ(AmbienceFor("moon"), Ambience::Open);
+    EXPECT_GT(band(Ambience::Quarry, 55), band(Ambience::Farm, 55) * 4) << "the quarry's crusher hums";
+    double farmBirds = 0, openBirds = 0;
+    for (double hz = 2600; hz < 3600; hz += 50)
+        farmBirds += band(Ambience::Farm, hz), openBirds += band(Ambience::Open, hz);
+    EXPECT_GT(farmBirds, openBirds * 3) << "birds sing over the farm";
+}
+
 TEST(MixerVolumes, EffectsVolumeScalesTheEngineAndZeroSilencesIt) {
     Mixer mixer;
     mixer.SetEngine(10, 1, true);
