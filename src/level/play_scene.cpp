@@ -151,6 +151,8 @@ void BuildPlayScene(Engine& engine) {
     BuildTrailers(engine, ui, world.trailerStarts);
     GameObject& truck = BuildTruck(engine, ui, world.playerStarts);
     AddRigEffects(truck, Chosen(levels));
+    const LevelData* chosen = Chosen(levels);
+    AudioCues::SetSetting(chosen ? chosen->setting : "");
     const ObjRef* start = Chosen(world.playerStarts);
     BuildDriverGuides(engine, truck, ui.Trailers, start ? *start : ObjRef{});
     const int* tiles = Chosen(world.groundTiles);

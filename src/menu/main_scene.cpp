@@ -41,6 +41,8 @@ class MainSceneBuilder {
     explicit MainSceneBuilder(Engine& engine) : e_(engine) {}
 
     void Build() {
+        // The menu is indoors: no country sounds.
+        AudioCues::SetSetting("");
         BuildShowroom();
         canvas_ = &e_.CreateObject("Canvas");
         BuildMainPanel();

@@ -22,7 +22,7 @@ Ambience AmbienceFor(std::string_view setting) {
     if (setting == "forest") return Ambience::Forest;
     if (setting == "quarry") return Ambience::Quarry;
     if (setting == "harbour") return Ambience::Harbour;
-    return Ambience::Open;
+    return setting.empty() ? Ambience::None : Ambience::Open;
 }
 
 void DriveSounds::SetDriving(float speedKmh, float throttle, float brake, bool running) {
@@ -81,6 +81,7 @@ float DriveSounds::Next() {
 }
 
 float DriveSounds::Surroundings(float n) {
+    if (ambience_ == Ambience::None) return 0;
     const float dt = 1.0f / rate_;
     // The wind: slow swells of deep, band-limited noise, stronger in the trees and by the sea.
     const bool exposed = ambience_ == Ambience::Forest || ambience_ == Ambience::Harbour;
@@ -116,6 +117,7 @@ float DriveSounds::Surroundings(float n) {
             }
             break;
         }
+        case Ambience::None:
         case Ambience::Open:
         case Ambience::Forest:
             break;

@@ -8,9 +8,10 @@ namespace hg::desktop {
 
 // The country around a level: wind alone on open land, birdsong over a farm's fields, a stronger
 // wind in a forest's trees, machinery far off in a quarry, waves and gulls by a harbour.
-enum class Ambience { Open, Farm, Forest, Quarry, Harbour };
+enum class Ambience { None, Open, Farm, Forest, Quarry, Harbour };
 
-// The ambience of a level's setting ("farm", "forest", "quarry", "harbour"); anything else is open land.
+// The ambience of a level's setting ("farm", "forest", "quarry", "harbour"); none outside a level
+// (an empty setting), open land for any other name.
 Ambience AmbienceFor(std::string_view setting);
 
 class DriveSounds {
@@ -32,7 +33,7 @@ class DriveSounds {
     float rate_;
     float Creak(float noise);
     float Surroundings(float noise);
-    Ambience ambience_ = Ambience::Open;
+    Ambience ambience_ = Ambience::None;
     float callClock_ = 0, callPhase_ = 0, humPhase_ = 0;
     bool reversing_ = false;
     bool creaking_ = false;

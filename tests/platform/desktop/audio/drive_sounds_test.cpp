@@ -108,6 +108,7 @@ TEST(DriveSounds, EachSettingSoundsLikeItself) {
     };
     EXPECT_EQ(AmbienceFor("quarry"), Ambience::Quarry);
     EXPECT_EQ(AmbienceFor("moon"), Ambience::Open);
+    EXPECT_EQ(AmbienceFor(""), Ambience::None);
     EXPECT_GT(band(Ambience::Quarry, 55), band(Ambience::Farm, 55) * 4) << "the quarry's crusher hums";
     double farmBirds = 0, openBirds = 0;
     for (double hz = 2600; hz < 3600; hz += 50)
