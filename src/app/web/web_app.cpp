@@ -1,11 +1,14 @@
 #include "app/web/web_app.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "app/desktop_habits.h"
 #include "platform/core/engine.h"
 #include "platform/core/events.h"
 #include "platform/core/json.h"
 #include "platform/data/level_data.h"
+#include "platform/desktop/input/pointer_input.h"
 #include "platform/desktop/ui/ui_layout.h"
 #include "platform/physics/vehicle.h"
 #include "platform/store/sqlite_store.h"
@@ -188,7 +191,56 @@ std::string WebApp::StateJson() {
     }
     j.End();
     j.Field("demo", pilot_ ? StageName(pilot_->stage()) : "");
+    j.Field("timeScale", engine.timeScale());
+    const VehicleControls held = VehicleInput::Held();
+    j.Field("throttle", held.throttle).Field("steer", held.steer);
+    if (const GameObject* truck = engine.FindWithTag("PlayerTractor")) {
+        const Vec3 at = truck->transform().position(), ahead = truck->transform().forward();
+        j.Field("truckX", at.x).Field("truckZ", at.z);
+        j.Field("heading", std::atan2(ahead.x, ahead.z) * kRadToDeg);
+    }
     return j.End().Take();
+}
+
+void WebApp::Back() {
+    if (!ended_) front_.Key(desktop::GameKey::Back);
+}
+
+void WebApp::VisibilityChanged(bool visible) {
+    if (ended_) return;
+    front_.FocusChanged(visible);
+    // Through the level's own pause, as the pause button does, with no advertisement.
+    if (!visible) TellLevelAboutFocus(game_.engine(), false, nullptr);
+}
+
+void WebApp::DeviceTilt(float beta, float gamma, int screenAngle) {
+    front_.DeviceTilt(beta, gamma, screenAngle);
+}
+
+std::string WebApp::ButtonRectsJson() {
+    int cssWidth = 0, cssHeight = 0;
+    web::CanvasCssSize(cssWidth, cssHeight);
+    const desktop::CanvasMapping mapping = desktop::CanvasMapping::For(cssWidth, cssHeight);
+    std::string out = "[";
+    for (const desktop::UiElement& element : desktop::CollectInterface(game_.engine())) {
+        if (!element.button || !desktop::ButtonTakesTaps(*element.object)) continue;
+        Vec2 corners[4];
+        element.Corners(corners);
+        Vec2 low = mapping.ToPixels(corners[0]), high = low;
+        for (const Vec2& c : corners) {
+            const Vec2 p = mapping.ToPixels(c);
+            low = {std::min(low.x, p.x), std::min(low.y, p.y)};
+            high = {std::max(high.x, p.x), std::max(high.y, p.y)};
+        }
+        // Buttons parked off screen (a panel slid away) are not in view.
+        if (high.x < 0 || high.y < 0 || low.x > static_cast<float>(cssWidth) ||
+            low.y > static_cast<float>(cssHeight))
+            continue;
+        if (out.size() > 1) out += ",";
+        out += "[\"" + element.object->name() + "\"," + std::to_string(low.x) + "," + std::to_string(low.y) +
+               "," + std::to_string(high.x - low.x) + "," + std::to_string(high.y - low.y) + "]";
+    }
+    return out + "]";
 }
 
 bool WebApp::ButtonCentre(const std::string& name, float& x, float& y) {
