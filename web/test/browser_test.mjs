@@ -233,8 +233,9 @@ const NOTCH = { left: 44, right: 44, top: 0, bottom: 21 };
 async function controlAt(page, kind) {
   const r = await page.evaluate(() => { const b = window.Module.canvas.getBoundingClientRect(); return { x: b.left, y: b.top, w: b.width, h: b.height }; });
   const scale = Math.min(r.w / 1280, r.h / 720), half = r.w / 2 / scale;
-  const at = { gas: [half - 130 + 40, -115], left: [-half + 130 - 30, -250], right: [-half + 130 + 130, -250] }[kind];
-  return { x: r.x + r.w / 2 + at[0] * scale, y: r.y + r.h / 2 - at[1] * scale };
+  // The engine-power slider is the level's own: 260 wide, its centre 480 right of the middle.
+  const at = { gas: [half - 130 + 40, -115], left: [-half + 130 - 30, -250], power: [480, -300] }[kind];
+  return { x: r.x + r.w / 2 + at[0] * scale, y: r.y + r.h / 2 - at[1] * scale, half: 130 * scale };
 }
 
 async function tilt(page, beta, angle) {
@@ -311,6 +312,29 @@ async function playOnAPhone(base) {
     if (turned > 180) turned = 360 - turned;
     check(moved > 2 && turned > 3, `the rig drove ${moved.toFixed(1)} m and turned ${turned.toFixed(1)} degrees`);
     await screenshot(page, 'phone_level');
+
+    // A pedal is held, not clicked, by the mouse as by a finger; the engine-power slider follows both.
+    await page.mouse.move(gas.x, gas.y);
+    await page.mouse.down();
+    await step(page, 30);
+    const mouseHeld = (await state(page)).throttle;
+    await page.mouse.up();
+    await step(page, 2);
+    check(mouseHeld === 1 && (await state(page)).throttle === 0, `the mouse holds the gas pedal (throttle ${mouseHeld})`);
+    const power = await controlAt(page, 'power');
+    await page.mouse.move(power.x - power.half * 0.8, power.y);
+    await page.mouse.down();
+    await page.mouse.move(power.x, power.y, { steps: 4 });
+    await page.mouse.up();
+    await step(page, 2);
+    const byMouse = (await state(page)).enginePower;
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: power.x, y: power.y, id: 7 }] });
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x: power.x + power.half * 0.9, y: power.y, id: 7 }] });
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await step(page, 2);
+    const byFinger = (await state(page)).enginePower;
+    check(Math.abs(byMouse - 0.5) < 0.1 && byFinger > 0.85,
+      `the engine-power slider follows the mouse (${byMouse.toFixed(2)}) and a finger (${byFinger.toFixed(2)})`);
 
     // The page hidden (another tab, a locked phone): the level pauses through its pause.
     await setVisible(page, false);

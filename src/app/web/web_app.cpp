@@ -11,6 +11,7 @@
 #include "platform/desktop/input/pointer_input.h"
 #include "platform/desktop/ui/ui_layout.h"
 #include "platform/physics/vehicle.h"
+#include "platform/scene/ui.h"
 #include "platform/store/sqlite_store.h"
 #include "platform/web/page.h"
 #include "progress/run_state.h"
@@ -199,6 +200,8 @@ std::string WebApp::StateJson() {
         j.Field("truckX", at.x).Field("truckZ", at.z);
         j.Field("heading", std::atan2(ahead.x, ahead.z) * kRadToDeg);
     }
+    if (const GameObject* power = engine.FindByName("EngineSlider"))
+        if (const Slider* slider = power->GetComponent<Slider>()) j.Field("enginePower", slider->value());
     return j.End().Take();
 }
 
