@@ -124,6 +124,11 @@ function siteSizes() {
 
 async function playAsAPlayer(context, base) {
   const errors = [];
+  // The phone's buzzes, noted instead of felt.
+  await context.addInitScript(() => {
+    window.buzzes = [];
+    navigator.vibrate = (pattern) => { window.buzzes.push(pattern); return true; };
+  });
   const page = await openGame(context, base + '?demo=1', errors);
   const firstFrame = await page.evaluate(() => window.haulage.timing.first_frame);
   check(firstFrame > 0, `first frame drawn ${firstFrame.toFixed(0)} ms after navigation`);
@@ -170,6 +175,8 @@ async function playAsAPlayer(context, base) {
   s = await state(page);
   const coins = s.store.TotalMoney;
   check(coins > 0, `the win earned coins (${coins})`);
+  const buzzes = JSON.stringify(await page.evaluate(() => window.buzzes));
+  check(buzzes.includes('[40]') && buzzes.includes('[60,40,60,40,140]'), `the phone buzzed on hitching and on the win (${buzzes})`);
   await page.waitForFunction(() => window.haulage.persisted(), null, { timeout: 30000 });
 
   await page.reload();

@@ -8,6 +8,7 @@
 #include "platform/core/events.h"
 #include "platform/core/json.h"
 #include "platform/data/level_data.h"
+#include "platform/desktop/audio/synth.h"
 #include "platform/desktop/input/pointer_input.h"
 #include "platform/desktop/ui/ui_layout.h"
 #include "platform/physics/vehicle.h"
@@ -28,11 +29,36 @@ constexpr int kMaxCatchUpFrames = 6;
 // Counts the screens loaded (the store's problems are shown by the front end itself).
 class WebApp::EventWatch final : public EventSink {
   public:
-    void OnEvent(std::string_view ev, const std::string&) override {
-        if (ev == "scene") ++screensLoaded;
+    void OnEvent(std::string_view ev, const std::string& fields) override {
+        if (ev == "scene") {
+            ++screensLoaded;
+            inLevel = fields.find("PlayScene") != std::string::npos;
+        }
+        // A level pays its reward when it is won (it plays no sound of its own then).
+        if (ev == "store" && inLevel && fields.find("\"key\":\"TotalMoney\"") != std::string::npos)
+            buzz = kWinBuzz;
+        if (ev != "sound") return;
+        // The sound's name tells the moment: hitching, a lost attempt, a win.
+        switch (desktop::SoundForName(fields)) {
+            case desktop::SoundKind::Hitch:
+                buzz = "40";
+                break;
+            case desktop::SoundKind::GameOver:
+                buzz = "90,60,90";
+                break;
+            case desktop::SoundKind::Complete:
+                buzz = kWinBuzz;
+                break;
+            default:
+                break;
+        }
     }
 
+    static constexpr const char* kWinBuzz = "60,40,60,40,140";
     uint64_t screensLoaded = 0;
+    bool inLevel = false;
+    // The buzz the last frames asked for, or null.
+    const char* buzz = nullptr;
 };
 
 namespace {
@@ -132,6 +158,11 @@ void WebApp::DriveDemo() {
 }
 
 void WebApp::AfterFrames() {
+    // "Vibration" 0 in the settings keeps the phone still.
+    const ProgressStore& store = game_.engine().store();
+    if (watch_->buzz && (!store.HasKey("Vibration") || store.GetInt("Vibration") != 0))
+        web::Vibrate(watch_->buzz);
+    watch_->buzz = nullptr;
     front_.Draw();
     if (!firstFrameDrawn_) {
         firstFrameDrawn_ = true;
