@@ -38,7 +38,7 @@ constexpr float kCrossPromoSpacing = 76.0f;
 struct Look : UiColors {
     static constexpr Color kMenu{0.05f, 0.07f, 0.11f, 0.88f};
     static constexpr Color kStrip{0.08f, 0.10f, 0.15f, 0.75f};
-    static constexpr Color kStop{0.78f, 0.22f, 0.18f, 1};
+    [[maybe_unused]] static constexpr Color kStop{0.78f, 0.22f, 0.18f, 1};
     static constexpr Color kQuiet{0.40f, 0.43f, 0.50f, 1};
     static constexpr Color kShade{0, 0, 0, 0.35f};
     static constexpr Color kAd{0, 0, 0, 0.85f};
