@@ -48,8 +48,14 @@ target_link_options(
   "SHELL:--preload-file ${WEB_FONT}@${WEB_FONT}")
 
 # The page's own files next to the game.
-file(GLOB WEB_PAGE_FILES CONFIGURE_DEPENDS web/*.html web/*.js web/*.css)
+file(GLOB WEB_PAGE_FILES CONFIGURE_DEPENDS web/*.html web/*.js web/*.css web/*.webmanifest web/*.svg)
+list(FILTER WEB_PAGE_FILES EXCLUDE REGEX ".*/service_worker\\.js$")
 foreach(page ${WEB_PAGE_FILES})
   get_filename_component(name ${page} NAME)
   configure_file(${page} ${CMAKE_BINARY_DIR}/site/${name} COPYONLY)
 endforeach()
+# The offline cache is named after the page's own files, so each new version starts a fresh one.
+file(SHA256 ${CMAKE_SOURCE_DIR}/web/haulage.js WEB_PAGE_HASH)
+string(SUBSTRING "${WEB_PAGE_HASH}" 0 12 WEB_PAGE_HASH)
+set(HAULAGE_SITE_VERSION "${PROJECT_VERSION}-${WEB_PAGE_HASH}")
+configure_file(web/service_worker.js ${CMAKE_BINARY_DIR}/site/service_worker.js @ONLY)

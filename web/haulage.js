@@ -84,7 +84,8 @@
   // A page cannot close itself: once the game has quit (the back key on the menu), a tap starts it
   // again, after its progress is in IndexedDB.
   function offerRestart() {
-    status.textContent = 'Haulage has ended. Tap to play again.';
+    status.textContent = 'Thanks for playing Haulage! Tap to play again.';
+    document.body.classList.add('ended');
     document.addEventListener('pointerdown', function restart() {
       if (syncing || syncAgain) { setTimeout(restart, 50); return; }
       location.reload();
@@ -121,6 +122,74 @@
     started = true;
     Module.callMain(args);
     Module.canvas.focus();
+    phoneHabits();
+  }
+
+  // The phone's own habits: its back gesture, a hidden page, tilt, full screen and a screen awake.
+  function phoneHabits() {
+    // One entry of our own in the history: going back from it is the game's back key.
+    history.pushState({ haulage: true }, '');
+    window.addEventListener('popstate', () => {
+      Module._haulage_back();
+      if (!document.body.classList.contains('ended')) history.pushState({ haulage: true }, '');
+    });
+    document.addEventListener('visibilitychange', () => {
+      const visible = document.visibilityState !== 'hidden';
+      Module._haulage_visible(visible ? 1 : 0);
+      if (visible) keepAwake();
+    });
+    window.addEventListener('deviceorientation', (e) => {
+      if (e.beta === null || e.gamma === null) return;
+      tiltSeen = true;
+      Module._haulage_tilt(e.beta, e.gamma, screenAngle());
+    });
+    document.addEventListener('pointerdown', firstTap, { once: true, capture: true });
+  }
+
+  let tiltSeen = false;
+  let wakeLock = null;
+
+  function screenAngle() {
+    if (screen.orientation && typeof screen.orientation.angle === 'number') return screen.orientation.angle;
+    return typeof window.orientation === 'number' ? (window.orientation + 360) % 360 : 0;
+  }
+
+  async function keepAwake() {
+    if (!navigator.wakeLock || wakeLock || document.visibilityState === 'hidden') return;
+    try {
+      wakeLock = await navigator.wakeLock.request('screen');
+      wakeLock.addEventListener('release', () => { wakeLock = null; });
+    } catch (e) { /* refused (a low battery): the phone may sleep */ }
+  }
+
+  // What a browser allows only after a tap: the sensor's permission, full screen, landscape.
+  async function firstTap() {
+    keepAwake();
+    const ask = window.DeviceOrientationEvent && DeviceOrientationEvent.requestPermission;
+    if (ask) {
+      try {
+        if (await DeviceOrientationEvent.requestPermission() !== 'granted')
+          tell('Tilt steering is off: this browser was not allowed to read the motion sensor.');
+      } catch (e) {
+        tell('Tilt steering is off: this browser was not allowed to read the motion sensor.');
+      }
+    } else if (!window.DeviceOrientationEvent) {
+      tell('Tilt steering needs a motion sensor, and this device has none.');
+    }
+    try {
+      if (document.documentElement.requestFullscreen && !document.fullscreenElement)
+        await document.documentElement.requestFullscreen({ navigationUI: 'hide' });
+      if (screen.orientation && screen.orientation.lock) await screen.orientation.lock('landscape');
+    } catch (e) { /* not allowed here: the portrait hint asks the player to turn the phone */ }
+    setTimeout(() => {
+      if (!tiltSeen && !ask && 'ontouchstart' in window)
+        tell('No motion sensor answered on this device: tilt steering cannot work here.');
+    }, 3000);
+  }
+
+  // Offline after the first visit: the service worker keeps the game's files.
+  if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+    navigator.serviceWorker.register('service_worker.js').catch(() => {});
   }
 
   async function run() {
@@ -151,7 +220,14 @@
       const at = Module.ccall('haulage_button', 'string', ['string'], [name]);
       if (!at) return null;
       const [x, y] = at.split(',').map(Number);
-      return { x, y };
+      const canvas = Module.canvas.getBoundingClientRect();
+      return { x: x + canvas.left, y: y + canvas.top };
+    },
+    // Every button in view as [name, left, top, width, height] in CSS pixels of the page.
+    buttons: () => {
+      const canvas = Module.canvas.getBoundingClientRect();
+      return JSON.parse(Module.ccall('haulage_buttons', 'string', [], []))
+        .map(([name, x, y, w, h]) => ({ name, left: x + canvas.left, top: y + canvas.top, width: w, height: h }));
     },
     persisted: () => storeMounted && !syncing && !syncAgain,
   };

@@ -271,6 +271,8 @@ void BuildPauseMenu(Engine& engine, Controls& controls, PlayUI& ui, GameObject& 
     controls.Add("OnRestart", pause, {0, 35}, {320, 70}, Look::kButton, "RESTART",
                  [](PlayUI& p) { p.OnRestart(); });
     controls.Add("OnHome", pause, {0, -50}, {320, 70}, Look::kQuiet, "HOME", [](PlayUI& p) { p.OnHome(); });
+    // Tilt steering's neutral position is the phone's current one; the front end does the work.
+    controls.Add("OnCalibrate", pause, {360, 35}, {260, 70}, Look::kQuiet, "CALIBRATE", [](PlayUI&) {});
     controls.Add("RateUs", pause, {-180, -145}, {300, 64}, Look::kButton, "RATE US",
                  [](PlayUI& p) { p.RateUs(); });
     controls.Add("MoreGames", pause, {180, -145}, {300, 64}, Look::kButton, "MORE GAMES",

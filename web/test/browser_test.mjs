@@ -2,7 +2,7 @@
 // without a console error and draws; taps go through the menu into level 1, where the autopilot demo
 // (?demo=1) wins; a reload keeps the coins, the unlocked level and a setting; a second tab is told
 // the game is open elsewhere; a browser without IndexedDB still plays and says so.
-//   node web/test/browser_test.mjs SITE_DIR [--shots DIR] [--bench]
+//   node web/test/browser_test.mjs SITE_DIR [--shots DIR] [--bench] [--phone]  (--phone: only the phone's part)
 import { chromium } from 'playwright-core';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -124,6 +124,11 @@ function siteSizes() {
 
 async function playAsAPlayer(context, base) {
   const errors = [];
+  // The phone's buzzes, noted instead of felt.
+  await context.addInitScript(() => {
+    window.buzzes = [];
+    navigator.vibrate = (pattern) => { window.buzzes.push(pattern); return true; };
+  });
   const page = await openGame(context, base + '?demo=1', errors);
   const firstFrame = await page.evaluate(() => window.haulage.timing.first_frame);
   check(firstFrame > 0, `first frame drawn ${firstFrame.toFixed(0)} ms after navigation`);
@@ -170,6 +175,8 @@ async function playAsAPlayer(context, base) {
   s = await state(page);
   const coins = s.store.TotalMoney;
   check(coins > 0, `the win earned coins (${coins})`);
+  const buzzes = JSON.stringify(await page.evaluate(() => window.buzzes));
+  check(buzzes.includes('[40]') && buzzes.includes('[60,40,60,40,140]'), `the phone buzzed on hitching and on the win (${buzzes})`);
   await page.waitForFunction(() => window.haulage.persisted(), null, { timeout: 30000 });
 
   await page.reload();
@@ -223,6 +230,209 @@ async function withoutStorage(context, base) {
   await page.close();
 }
 
+// A phone held sideways: 844 x 390 CSS px at three device pixels to one, touch, with a notch
+// played through the page's safe-area insets.
+const PHONE = { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+const NOTCH = { left: 44, right: 44, top: 0, bottom: 21 };
+
+// Where the arrow layout draws a driving control, in CSS px of the page (canvas units: 1280 x 720
+// reference, the controls hugging the canvas's edges).
+async function controlAt(page, kind) {
+  const r = await page.evaluate(() => { const b = window.Module.canvas.getBoundingClientRect(); return { x: b.left, y: b.top, w: b.width, h: b.height }; });
+  const scale = Math.min(r.w / 1280, r.h / 720), half = r.w / 2 / scale;
+  // The engine-power slider is the level's own: 260 wide, its centre 480 right of the middle.
+  const at = { gas: [half - 130 + 40, -115], left: [-half + 130 - 30, -250], power: [480, -300] }[kind];
+  return { x: r.x + r.w / 2 + at[0] * scale, y: r.y + r.h / 2 - at[1] * scale, half: 130 * scale };
+}
+
+async function tilt(page, beta, angle) {
+  await page.evaluate(([b, a]) => {
+    Object.defineProperty(screen.orientation, 'angle', { get: () => a, configurable: true });
+    window.dispatchEvent(new DeviceOrientationEvent('deviceorientation', { alpha: 0, beta: b, gamma: 0 }));
+  }, [beta, angle]);
+  await step(page, 3);
+  return (await state(page)).steer;
+}
+
+async function setVisible(page, visible) {
+  await page.evaluate((v) => {
+    Object.defineProperty(document, 'visibilityState', { get: () => (v ? 'visible' : 'hidden'), configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, visible);
+}
+
+async function enterLevel1(page) {
+  for (const name of ['OnMainPlayButton', 'PlayButtonTruck', 'PlayButtonT', 'Level1']) {
+    await tap(page, name);
+    await step(page, 90);
+  }
+  const s = await stepUntil(page, (x) => x.scene === 'PlayScene' && x.truckX !== undefined, 600);
+  await step(page, 240);
+  return s;
+}
+
+async function playOnAPhone(base) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'haulage-phone-'));
+  const server = await serveFolder(site);
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: chromiumPath(), headless: true, args: chromiumFlags(), ...PHONE,
+  });
+  const errors = [];
+  try {
+    const page = context.pages()[0] || await context.newPage();
+    watchConsole(page, errors);
+    await page.addInitScript((n) => {
+      document.addEventListener('DOMContentLoaded', () => {
+        for (const side of ['left', 'right', 'top', 'bottom'])
+          document.documentElement.style.setProperty('--safe-' + side, n[side] + 'px');
+      });
+    }, NOTCH);
+    await page.goto(url);
+    await page.waitForFunction(() => window.haulage && window.haulage.timing.first_frame, null, { timeout: 120000 });
+    let s = await stepUntil(page, (x) => x.scene === 'MainScene', 600);
+    await step(page, 480);
+    await screenshot(page, 'phone_menu');
+    const buttons = await page.evaluate(() => window.haulage.buttons());
+    const outside = buttons.filter((b) => b.left < NOTCH.left - 0.5 || b.top < NOTCH.top - 0.5 ||
+      b.left + b.width > PHONE.viewport.width - NOTCH.right + 0.5 || b.top + b.height > PHONE.viewport.height - NOTCH.bottom + 0.5);
+    check(buttons.length > 3 && outside.length === 0,
+      `every menu button (${buttons.length}) is inside the safe area` + (outside.length ? ': ' + outside.map((b) => b.name).join(' ') : ''));
+
+    // Two thumbs at once: the left arrow and the gas pedal.
+    s = await enterLevel1(page);
+    check(s.scene === 'PlayScene', 'a phone enters level 1');
+    const cdp = await context.newCDPSession(page);
+    const gas = await controlAt(page, 'gas'), left = await controlAt(page, 'left');
+    const before = await state(page);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: left.x, y: left.y, id: 1 }] });
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: left.x, y: left.y, id: 1 }, { x: gas.x, y: gas.y, id: 2 }] });
+    await step(page, 2);
+    const held = await state(page);
+    check(held.throttle === 1 && held.steer === -1, `two fingers hold the gas and steer left (throttle ${held.throttle}, steer ${held.steer})`);
+    await step(page, 180);
+    const after = await state(page);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await step(page, 2);
+    const moved = Math.hypot(after.truckX - before.truckX, after.truckZ - before.truckZ);
+    let turned = Math.abs(after.heading - before.heading);
+    if (turned > 180) turned = 360 - turned;
+    check(moved > 2 && turned > 3, `the rig drove ${moved.toFixed(1)} m and turned ${turned.toFixed(1)} degrees`);
+    await screenshot(page, 'phone_level');
+
+    // A pedal is held, not clicked, by the mouse as by a finger; the engine-power slider follows both.
+    await page.mouse.move(gas.x, gas.y);
+    await page.mouse.down();
+    await step(page, 30);
+    const mouseHeld = (await state(page)).throttle;
+    await page.mouse.up();
+    await step(page, 2);
+    check(mouseHeld === 1 && (await state(page)).throttle === 0, `the mouse holds the gas pedal (throttle ${mouseHeld})`);
+    const power = await controlAt(page, 'power');
+    await page.mouse.move(power.x - power.half * 0.8, power.y);
+    await page.mouse.down();
+    await page.mouse.move(power.x, power.y, { steps: 4 });
+    await page.mouse.up();
+    await step(page, 2);
+    const byMouse = (await state(page)).enginePower;
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: power.x, y: power.y, id: 7 }] });
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x: power.x + power.half * 0.9, y: power.y, id: 7 }] });
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await step(page, 2);
+    const byFinger = (await state(page)).enginePower;
+    check(Math.abs(byMouse - 0.5) < 0.1 && byFinger > 0.85,
+      `the engine-power slider follows the mouse (${byMouse.toFixed(2)}) and a finger (${byFinger.toFixed(2)})`);
+
+    // The page hidden (another tab, a locked phone): the level pauses through its pause.
+    await setVisible(page, false);
+    await step(page, 30);
+    s = await state(page);
+    check(s.timeScale < 0.01, `a hidden page pauses the level (time scale ${s.timeScale})`);
+    await setVisible(page, true);
+    await step(page, 60);
+    await screenshot(page, 'phone_paused');
+    await tap(page, 'OnResume');
+    await step(page, 60);
+    check((await state(page)).timeScale > 0.5, 'the pause menu resumes the level');
+
+    // The back gesture in a level pauses it.
+    await page.evaluate(() => history.back());
+    await page.waitForTimeout(200);
+    await step(page, 30);
+    check((await state(page)).timeScale < 0.01, 'history back in a level pauses it');
+    await step(page, 120);
+
+    // Tilt: from the pause menu home, tilt chosen in the settings, level 1 again.
+    await tap(page, 'OnHome');
+    await stepUntil(page, (x) => x.scene === 'MainScene', 600);
+    await step(page, 480);
+    await screenshot(page, 'phone_home');
+    await tap(page, 'OnSetting');
+    await step(page, 120);
+    await tap(page, 'TiltB');
+    await tap(page, 'OnBackFromSetting');
+    await step(page, 120);
+    await enterLevel1(page);
+    await tilt(page, 0, 90);
+    const right90 = await tilt(page, 20, 90);
+    const left90 = await tilt(page, -20, 90);
+    const right270 = await tilt(page, -20, 270);
+    const level270 = await tilt(page, 1, 270);
+    check(right90 > 0.3 && left90 < -0.3 && right270 > 0.3 && level270 === 0,
+      `tilting right steers right in both landscapes (${right90.toFixed(2)}, ${left90.toFixed(2)}, ${right270.toFixed(2)}; level ${level270})`);
+    await tilt(page, 15, 90);
+    // Paused by a hidden page, which shows no advertisement over the pause menu.
+    await setVisible(page, false);
+    await setVisible(page, true);
+    await step(page, 120);
+    await screenshot(page, 'phone_calibrate');
+    await tap(page, 'OnCalibrate');
+    await tap(page, 'OnResume');
+    await step(page, 240);
+    const calibrated = await tilt(page, 15, 90);
+    const further = await tilt(page, 30, 90);
+    check(calibrated === 0 && further > 0.3, `calibration makes the current tilt neutral (${calibrated}, then ${further.toFixed(2)})`);
+
+    // Installable: a manifest the browser reads without a complaint.
+    const manifest = await cdp.send('Page.getAppManifest');
+    const parsed = JSON.parse(manifest.data || '{}');
+    check(manifest.errors.length === 0 && parsed.name === 'Haulage' && parsed.display === 'fullscreen' &&
+      parsed.orientation === 'landscape' && parsed.icons && parsed.icons.length > 0,
+      'the web app manifest is valid' + (manifest.errors.length ? ': ' + JSON.stringify(manifest.errors) : ''));
+
+    // The back gesture on the menu quits to the thanks screen.
+    await setVisible(page, false);
+    await setVisible(page, true);
+    await step(page, 120);
+    await tap(page, 'OnHome');
+    await stepUntil(page, (x) => x.scene === 'MainScene', 600);
+    await step(page, 240);
+    await page.evaluate(() => history.back());
+    await page.waitForTimeout(200);
+    await step(page, 30);
+    const thanks = await page.evaluate(() => document.getElementById('status').textContent);
+    check(/Thanks for playing/.test(thanks), 'history back on the menu reaches the thanks-for-playing screen');
+    await screenshot(page, 'phone_thanks');
+
+    // Offline: the service worker serves the page once the server is gone.
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.waitForFunction(() => window.haulage.persisted(), null, { timeout: 30000 }).catch(() => {});
+    server.closeAllConnections();
+    await new Promise((resolve) => server.close(resolve));
+    await page.reload();
+    await page.waitForFunction(() => window.haulage && window.haulage.timing.first_frame, null, { timeout: 120000 });
+    s = await stepUntil(page, (x) => x.scene === 'MainScene', 600);
+    check(s.scene === 'MainScene', 'with the server stopped the service worker serves the game');
+    await screenshot(page, 'phone_offline');
+    const real = errors.filter((e) => !/Failed to load resource/.test(e));
+    check(real.length === 0, 'no console error on the phone' + (real.length ? ': ' + real.join(' | ') : ''));
+  } finally {
+    await context.close();
+    server.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+}
+
 // The benchmark figures: transfer size, time to the first frame and to the menu, level frame time.
 async function measure(context, base) {
   const errors = [];
@@ -254,10 +464,13 @@ let status = 0;
 try {
   if (bench)
     await measure(context, base);
+  else if (args.includes('--phone'))
+    await playOnAPhone(base);
   else {
     await playAsAPlayer(context, base);
     await secondTabWithoutLocks(context, base);
     await withoutStorage(context, base);
+    await playOnAPhone(base);
   }
 } catch (e) {
   console.error(e.message);

@@ -1,13 +1,18 @@
 #include "app/web/web_app.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "app/desktop_habits.h"
 #include "platform/core/engine.h"
 #include "platform/core/events.h"
 #include "platform/core/json.h"
 #include "platform/data/level_data.h"
+#include "platform/desktop/audio/synth.h"
+#include "platform/desktop/input/pointer_input.h"
 #include "platform/desktop/ui/ui_layout.h"
 #include "platform/physics/vehicle.h"
+#include "platform/scene/ui.h"
 #include "platform/store/sqlite_store.h"
 #include "platform/web/page.h"
 #include "progress/run_state.h"
@@ -24,11 +29,36 @@ constexpr int kMaxCatchUpFrames = 6;
 // Counts the screens loaded (the store's problems are shown by the front end itself).
 class WebApp::EventWatch final : public EventSink {
   public:
-    void OnEvent(std::string_view ev, const std::string&) override {
-        if (ev == "scene") ++screensLoaded;
+    void OnEvent(std::string_view ev, const std::string& fields) override {
+        if (ev == "scene") {
+            ++screensLoaded;
+            inLevel = fields.find("PlayScene") != std::string::npos;
+        }
+        // A level pays its reward when it is won (it plays no sound of its own then).
+        if (ev == "store" && inLevel && fields.find("\"key\":\"TotalMoney\"") != std::string::npos)
+            buzz = kWinBuzz;
+        if (ev != "sound") return;
+        // The sound's name tells the moment: hitching, a lost attempt, a win.
+        switch (desktop::SoundForName(fields)) {
+            case desktop::SoundKind::Hitch:
+                buzz = "40";
+                break;
+            case desktop::SoundKind::GameOver:
+                buzz = "90,60,90";
+                break;
+            case desktop::SoundKind::Complete:
+                buzz = kWinBuzz;
+                break;
+            default:
+                break;
+        }
     }
 
+    static constexpr const char* kWinBuzz = "60,40,60,40,140";
     uint64_t screensLoaded = 0;
+    bool inLevel = false;
+    // The buzz the last frames asked for, or null.
+    const char* buzz = nullptr;
 };
 
 namespace {
@@ -128,6 +158,11 @@ void WebApp::DriveDemo() {
 }
 
 void WebApp::AfterFrames() {
+    // "Vibration" 0 in the settings keeps the phone still.
+    const ProgressStore& store = game_.engine().store();
+    if (watch_->buzz && (!store.HasKey("Vibration") || store.GetInt("Vibration") != 0))
+        web::Vibrate(watch_->buzz);
+    watch_->buzz = nullptr;
     front_.Draw();
     if (!firstFrameDrawn_) {
         firstFrameDrawn_ = true;
@@ -188,7 +223,58 @@ std::string WebApp::StateJson() {
     }
     j.End();
     j.Field("demo", pilot_ ? StageName(pilot_->stage()) : "");
+    j.Field("timeScale", engine.timeScale());
+    const VehicleControls held = VehicleInput::Held();
+    j.Field("throttle", held.throttle).Field("steer", held.steer);
+    if (const GameObject* truck = engine.FindWithTag("PlayerTractor")) {
+        const Vec3 at = truck->transform().position(), ahead = truck->transform().forward();
+        j.Field("truckX", at.x).Field("truckZ", at.z);
+        j.Field("heading", std::atan2(ahead.x, ahead.z) * kRadToDeg);
+    }
+    if (const GameObject* power = engine.FindByName("EngineSlider"))
+        if (const Slider* slider = power->GetComponent<Slider>()) j.Field("enginePower", slider->value());
     return j.End().Take();
+}
+
+void WebApp::Back() {
+    if (!ended_) front_.Key(desktop::GameKey::Back);
+}
+
+void WebApp::VisibilityChanged(bool visible) {
+    if (ended_) return;
+    front_.FocusChanged(visible);
+    // Through the level's own pause, as the pause button does, with no advertisement.
+    if (!visible) TellLevelAboutFocus(game_.engine(), false, nullptr);
+}
+
+void WebApp::DeviceTilt(float beta, float gamma, int screenAngle) {
+    front_.DeviceTilt(beta, gamma, screenAngle);
+}
+
+std::string WebApp::ButtonRectsJson() {
+    int cssWidth = 0, cssHeight = 0;
+    web::CanvasCssSize(cssWidth, cssHeight);
+    const desktop::CanvasMapping mapping = desktop::CanvasMapping::For(cssWidth, cssHeight);
+    std::string out = "[";
+    for (const desktop::UiElement& element : desktop::CollectInterface(game_.engine())) {
+        if (!element.button || !desktop::ButtonTakesTaps(*element.object)) continue;
+        Vec2 corners[4];
+        element.Corners(corners);
+        Vec2 low = mapping.ToPixels(corners[0]), high = low;
+        for (const Vec2& c : corners) {
+            const Vec2 p = mapping.ToPixels(c);
+            low = {std::min(low.x, p.x), std::min(low.y, p.y)};
+            high = {std::max(high.x, p.x), std::max(high.y, p.y)};
+        }
+        // Buttons parked off screen (a panel slid away) are not in view.
+        if (high.x < 0 || high.y < 0 || low.x > static_cast<float>(cssWidth) ||
+            low.y > static_cast<float>(cssHeight))
+            continue;
+        if (out.size() > 1) out += ",";
+        out += "[\"" + element.object->name() + "\"," + std::to_string(low.x) + "," + std::to_string(low.y) +
+               "," + std::to_string(high.x - low.x) + "," + std::to_string(high.y - low.y) + "]";
+    }
+    return out + "]";
 }
 
 bool WebApp::ButtonCentre(const std::string& name, float& x, float& y) {

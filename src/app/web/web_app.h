@@ -40,6 +40,14 @@ class WebApp {
     std::string StateJson();
     // The centre of the active button called `name` in CSS pixels of the canvas; false when none is in view.
     bool ButtonCentre(const std::string& name, float& x, float& y);
+    // The browser's back button or the phone's back gesture: the game's back key.
+    void Back();
+    // The page was hidden (another tab, a locked phone) or shown again: a level pauses, sound stops.
+    void VisibilityChanged(bool visible);
+    // The phone's orientation from the page's deviceorientation events.
+    void DeviceTilt(float beta, float gamma, int screenAngle);
+    // [[x, y, width, height], ...] in CSS pixels of the canvas: every button in view.
+    std::string ButtonRectsJson();
     bool ended() const { return ended_; }
     // The benchmark: level 1 at a quality level (0 to 4), `frames` frames each drawn and finished.
     LevelFrameTimes MeasureLevelFrames(int quality, int frames);

@@ -60,6 +60,33 @@ EMSCRIPTEN_KEEPALIVE const char* haulage_button(const char* name) {
 }
 }
 
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void haulage_back() {
+    if (gApp) gApp->Back();
+}
+
+EMSCRIPTEN_KEEPALIVE void haulage_visible(int visible) {
+    if (!gApp) return;
+    gApp->VisibilityChanged(visible != 0);
+    // A hidden page draws nothing: the frame loop waits until it is shown again.
+    if (visible)
+        emscripten_resume_main_loop();
+    else
+        emscripten_pause_main_loop();
+}
+
+EMSCRIPTEN_KEEPALIVE void haulage_tilt(float beta, float gamma, int screenAngle) {
+    if (gApp) gApp->DeviceTilt(beta, gamma, screenAngle);
+}
+
+// [["name", x, y, width, height], ...]: the buttons in view, in CSS pixels of the canvas.
+EMSCRIPTEN_KEEPALIVE const char* haulage_buttons() {
+    gReply = gApp ? gApp->ButtonRectsJson() : std::string("[]");
+    return gReply.c_str();
+}
+}
+
 int main(int argc, char** argv) {
     gApp = std::make_unique<hg::WebApp>(ReadArguments(argc, argv));
     std::string error;

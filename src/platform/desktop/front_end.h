@@ -87,6 +87,10 @@ class FrontEnd {
     void Key(GameKey key);
     // The window gained or lost the focus: in the background the sound is muted.
     void FocusChanged(bool focused);
+    // The phone's orientation as the browser reports it (degrees; the screen's orientation angle).
+    void DeviceTilt(float beta, float gamma, int screenAngle);
+    // The phone's current position becomes the neutral one for tilt steering.
+    void CalibrateTilt();
     // F11 and Alt+Enter.
     void ToggleFullscreen();
     // F12: a new picture in the pictures folder; its path, or empty (the reason is on the debug log).

@@ -68,7 +68,7 @@ struct FrontEnd::Impl {
     Vec2 FingerPixels(float x, float y) const;
     KeyboardState Keys() const;
     PadState Pad() const;
-    float Tilt() const;
+    float Tilt();
     void ReleaseAll();
     // Taps the live button in view that the screen binds to `key`, and tells the observer.
     bool PressShortcut(ShortcutKey key);
@@ -93,6 +93,10 @@ struct FrontEnd::Impl {
     bool closed = false;
     SDL_GameController* pad = nullptr;
     SDL_Sensor* accelerometer = nullptr;
+    // Orientation readings handed in by the page (a browser has no sensor SDL can open).
+    TiltSteering deviceTilt;
+    // The rig the tilt was last calibrated for: a new level makes the phone's position neutral.
+    ObjRef calibratedFor;
     bool controllersOpen = false;
     bool padBrakeHeld = false;
     // What the window shows now, to skip a frame that would look the same.

@@ -22,6 +22,12 @@ int64_t FingerId(SDL_FingerID id) {
     return static_cast<int64_t>(id & 0x3FFFFFFFFFFFFFFF) + 1;
 }
 
+// The sensitivity is a percentage stored with the settings; unset or broken, it is 100.
+float TiltSensitivity(const ProgressStore& store) {
+    const int32_t percent = store.HasKey("TiltSensitivity") ? store.GetInt("TiltSensitivity") : 100;
+    return percent >= 25 && percent <= 400 ? static_cast<float>(percent) / 100.0f : 1.0f;
+}
+
 }  // namespace
 
 void FrontEnd::Impl::OpenControllers() {
@@ -266,7 +272,13 @@ void FrontEnd::Impl::PointerMove(int64_t id, Vec2 pixels) {
 
 void FrontEnd::Impl::PointerUp(int64_t id, Vec2 pixels) {
     Vec2 p = Mapping().ToCanvas(pixels);
-    if (router.Holds(id)) router.Up(id, p, CollectInterface(engine));
+    if (router.Holds(id)) {
+        std::vector<UiElement> elements = CollectInterface(engine);
+        const UiElement* top = HitTest(elements, p);
+        // The pause menu's "CALIBRATE" is the front end's own business.
+        if (top && top->object->name() == "OnCalibrate") deviceTilt.Calibrate();
+        router.Up(id, p, elements);
+    }
     touch.Up(id);
 }
 
@@ -391,7 +403,24 @@ PadState FrontEnd::Impl::Pad() const {
     return s;
 }
 
-float FrontEnd::Impl::Tilt() const {
+void FrontEnd::DeviceTilt(float beta, float gamma, int screenAngle) {
+    impl_->deviceTilt.SetRoll(WheelRollDegrees(UpFromOrientation(beta, gamma), screenAngle));
+}
+
+void FrontEnd::CalibrateTilt() {
+    impl_->deviceTilt.Calibrate();
+}
+
+float FrontEnd::Impl::Tilt() {
+    if (deviceTilt.known()) {
+        GameObject* truck = engine.FindWithTag("PlayerTractor");
+        if (truck && calibratedFor.get() != truck) {
+            calibratedFor = ObjRef(truck);
+            deviceTilt.Calibrate();
+        }
+        deviceTilt.SetSensitivity(TiltSensitivity(engine.store()));
+        return deviceTilt.Steer();
+    }
     if (!accelerometer) return 0;
     float g[3] = {0, 0, 0};
     if (SDL_SensorGetData(accelerometer, g, 3) != 0) return 0;

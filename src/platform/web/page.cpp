@@ -20,7 +20,15 @@ EM_JS(void, PageReached, (const char* milestone), {
     if (Module.haulageReached) Module.haulageReached(UTF8ToString(milestone));
 });
 
+EM_JS(void, PageVibrate, (const char* pattern), {
+    if (navigator.vibrate) navigator.vibrate(UTF8ToString(pattern).split(',').map(Number));
+});
+
 }  // namespace
+
+void Vibrate(const char* pattern) {
+    PageVibrate(pattern);
+}
 
 void PersistStore() {
     PagePersist();

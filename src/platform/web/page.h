@@ -14,6 +14,8 @@ void Reached(const char* milestone);
 // The canvas's size in CSS pixels, and the device pixels to one of them.
 void CanvasCssSize(int& width, int& height);
 float DevicePixelRatio();
+// A short buzz of the phone (milliseconds on, off, on...), where the browser can.
+void Vibrate(const char* pattern);
 // Seconds since the page started, from the browser's clock.
 double NowSeconds();
 

@@ -14,6 +14,7 @@
 #include "app/desktop_habits.h"
 #include "platform/core/engine.h"
 #include "platform/desktop/input/drive_controls.h"
+#include "platform/desktop/input/pointer_input.h"
 #include "platform/desktop/picture_fixture.h"
 #include "platform/physics/vehicle.h"
 #include "platform/scene/audio.h"
@@ -110,26 +111,39 @@ TEST_F(PictureTest, TheCameraKeyCyclesTheViewThroughTheLevelsButton) {
     EXPECT_EQ(caption.text, "VIEW: HIGH");
 }
 
-TEST_F(PictureTest, HoldingTheGasPedalDrivesTheTruck) {
+// The mouse and a finger alike: a pedal drives while it is held, the slider follows the drag.
+TEST_F(PictureTest, HoldingTheGasPedalDrivesTheTruckAndTheSliderFollowsADrag) {
     OPEN_OR_SKIP({}, kInput);
     EnterLevel(1);
-    // Where the arrow layout puts the gas pedal in a 1280 x 720 window.
+    // Where the arrow layout puts the gas pedal and the level its engine-power slider (260 wide) in a
+    // 1280 x 720 window.
     desktop::TouchControls layout;
+    const desktop::CanvasMapping mapping = desktop::CanvasMapping::For(1280, 720);
     Vec2 gas{};
     for (const auto& c : layout.Controls())
-        if (c.kind == desktop::ControlKind::Gas)
-            gas = desktop::CanvasMapping::For(1280, 720).ToPixels(c.centre);
-    const float x = gas.x, y = gas.y;
-    front_->Pointer(5, desktop::PointerPhase::Down, x, y);
-    Run(0.1);
-    EXPECT_FLOAT_EQ(VehicleInput::Held().throttle, 1) << "the pedal is held";
-    Vec3 start = engine().FindWithTag("PlayerTractor")->transform().position();
-    Run(1.5);
-    Vec3 moved = engine().FindWithTag("PlayerTractor")->transform().position();
-    EXPECT_GT(Vec3::Distance(start, moved), 0.5f);
-    front_->Pointer(5, desktop::PointerPhase::Up, x, y);
-    Run(0.1);
-    EXPECT_FLOAT_EQ(VehicleInput::Held().throttle, 0);
+        if (c.kind == desktop::ControlKind::Gas) gas = mapping.ToPixels(c.centre);
+    const Vec2 power = mapping.ToPixels({480, -300});
+    Slider* slider = engine().FindByName("EngineSlider")->GetComponent<Slider>();
+    for (int64_t pointer : {desktop::kMousePointer, int64_t{5}}) {
+        SCOPED_TRACE(pointer == desktop::kMousePointer ? "the mouse" : "a finger");
+        front_->Pointer(pointer, desktop::PointerPhase::Down, gas.x, gas.y);
+        Run(0.1);
+        EXPECT_FLOAT_EQ(VehicleInput::Held().throttle, 1) << "the pedal is held";
+        Vec3 start = engine().FindWithTag("PlayerTractor")->transform().position();
+        Run(1.5);
+        Vec3 moved = engine().FindWithTag("PlayerTractor")->transform().position();
+        EXPECT_GT(Vec3::Distance(start, moved), 0.5f);
+        front_->Pointer(pointer, desktop::PointerPhase::Up, gas.x, gas.y);
+        Run(0.1);
+        EXPECT_FLOAT_EQ(VehicleInput::Held().throttle, 0);
+
+        front_->Pointer(pointer, desktop::PointerPhase::Down, power.x - 100, power.y);
+        EXPECT_NEAR(slider->value(), 0.5f - 100.0f / 260, 0.02f);
+        front_->Pointer(pointer, desktop::PointerPhase::Move, power.x + 65, power.y + 30);
+        front_->Pointer(pointer, desktop::PointerPhase::Up, power.x + 65, power.y + 30);
+        EXPECT_NEAR(slider->value(), 0.75f, 0.02f) << "the drag keeps hold off the slider's own height";
+        Run(0.1);
+    }
 }
 
 TEST_F(PictureTest, TheWindowGoingToTheBackgroundPausesTheLevelWithItsPauseMenuAndNoAdvertisement) {

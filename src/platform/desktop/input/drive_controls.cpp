@@ -62,9 +62,16 @@ bool TouchControls::IsHeld(ControlKind kind) const {
     return std::any_of(holds_.begin(), holds_.end(), [&](const auto& h) { return h.second.kind == kind; });
 }
 
+// The wheel and the stick follow one finger; a pedal or an arrow may be held by several.
+bool TouchControls::FollowsOneFinger(ControlKind kind) {
+    return kind == ControlKind::Wheel || kind == ControlKind::Stick;
+}
+
 bool TouchControls::Down(int64_t id, Vec2 p) {
     for (const OnScreenControl& c : Layout()) {
         if (c.kind == ControlKind::TiltGauge || !Inside(c, p)) continue;
+        // A second finger on the wheel is taken (nothing else gets it) but moves nothing.
+        if (FollowsOneFinger(c.kind) && IsHeld(c.kind)) return true;
         holds_[id] = {c.kind, p};
         Move(id, p);
         return true;
@@ -78,6 +85,11 @@ void TouchControls::Move(int64_t id, Vec2 p) {
     Hold& h = it->second;
     for (const OnScreenControl& c : Layout()) {
         if (c.kind != h.kind) continue;
+        // A finger that slides off a pedal or an arrow lets go of it.
+        if (!FollowsOneFinger(c.kind) && !Inside(c, p)) {
+            holds_.erase(it);
+            return;
+        }
         Vec2 from{h.last.x - c.centre.x, h.last.y - c.centre.y}, to{p.x - c.centre.x, p.y - c.centre.y};
         if (c.kind == ControlKind::Wheel && from.x * from.x + from.y * from.y > 100 &&
             to.x * to.x + to.y * to.y > 100) {
@@ -172,6 +184,30 @@ float TiltSteer(Vec3 g) {
     // Held sideways the phone's y axis runs along the road; tipping it rolls gravity into y.
     float roll = std::asin(std::clamp(g.y / len, -1.f, 1.f)) * kRadToDeg;
     return std::clamp(roll / kTiltFullDegrees, -1.f, 1.f);
+}
+
+Vec3 UpFromOrientation(float betaDegrees, float gammaDegrees) {
+    const float b = betaDegrees * kDegToRad, g = gammaDegrees * kDegToRad;
+    return {-std::sin(g) * std::cos(b), std::sin(b), std::cos(g) * std::cos(b)};
+}
+
+float WheelRollDegrees(Vec3 up, int screenAngleDegrees) {
+    const float a = static_cast<float>(screenAngleDegrees) * kDegToRad;
+    // Up along the screen's own x axis: turning the phone right tips it to the screen's left.
+    const float screenX = std::cos(a) * up.x - std::sin(a) * up.y;
+    const float len = Vec3::Magnitude(up);
+    if (len < 1e-3f) return 0;
+    return std::asin(std::clamp(-screenX / len, -1.f, 1.f)) * kRadToDeg;
+}
+
+float TiltSteering::Steer() const {
+    if (!known_) return 0;
+    float off = roll_ - neutral_;
+    if (off > 180) off -= 360;
+    if (off < -180) off += 360;
+    if (std::fabs(off) <= kBandDegrees) return 0;
+    const float beyond = off - std::copysign(kBandDegrees, off);
+    return std::clamp(beyond * sensitivity_ / kFullDegrees, -1.f, 1.f);
 }
 
 ControlInput Combine(const std::vector<ControlInput>& inputs) {

@@ -58,6 +58,7 @@ class TouchControls {
         Vec2 last;
     };
     std::vector<OnScreenControl> Layout() const;
+    static bool FollowsOneFinger(ControlKind kind);
     bool IsHeld(ControlKind kind) const;
 
     ControlLayout layout_ = ControlLayout::Arrows;
@@ -85,6 +86,32 @@ struct PadState {
 // Steering from the device's gravity vector (m/s^2, device axes): the roll of a phone held
 // sideways. Zero when there is no reading.
 float TiltSteer(Vec3 gravity);
+
+// The up direction in device axes for the browser's orientation angles (degrees; beta about the
+// device's x axis, gamma about its y axis).
+Vec3 UpFromOrientation(float betaDegrees, float gammaDegrees);
+// How far the phone is turned like a steering wheel, in degrees (positive: turned right), for the
+// screen's orientation angle (0 upright, 90 or 270 in the two landscapes).
+float WheelRollDegrees(Vec3 up, int screenAngleDegrees);
+
+// Tilt steering against a neutral position: a small band around it steers straight, then the
+// steering grows to full lock at kFullDegrees / sensitivity beyond the band.
+class TiltSteering {
+  public:
+    static constexpr float kBandDegrees = 2;
+    static constexpr float kFullDegrees = 30;
+
+    void SetRoll(float degrees) { roll_ = degrees, known_ = true; }
+    // The current position becomes the neutral one.
+    void Calibrate() { neutral_ = roll_; }
+    void SetSensitivity(float sensitivity) { sensitivity_ = sensitivity > 0.1f ? sensitivity : 0.1f; }
+    bool known() const { return known_; }
+    float Steer() const;
+
+  private:
+    float roll_ = 0, neutral_ = 0, sensitivity_ = 1;
+    bool known_ = false;
+};
 
 // The strongest request of each axis wins, so any of the controls can drive at any time.
 ControlInput Combine(const std::vector<ControlInput>& inputs);

@@ -60,6 +60,50 @@ TEST(DriveControls, WheelTurnsWithTheFingerAndSpringsBack) {
     EXPECT_FLOAT_EQ(t.Input().steer, 0) << "a let-go wheel returns to the middle";
 }
 
+TEST(DriveControls, AFingerSlidingOffAPedalLetsGoOfIt) {
+    TouchControls t;
+    Vec2 gas = CentreOf(t, ControlKind::Gas);
+    t.Down(1, gas);
+    t.Move(1, {gas.x, gas.y + 20});
+    EXPECT_FLOAT_EQ(t.Input().throttle, 1) << "a finger moving on the pedal still holds it";
+    t.Move(1, {gas.x, gas.y + 400});
+    EXPECT_FLOAT_EQ(t.Input().throttle, 0);
+    t.Move(1, gas);
+    EXPECT_FLOAT_EQ(t.Input().throttle, 0) << "coming back takes a new press";
+}
+
+TEST(DriveControls, TwoFingersOnOnePedalHoldItUntilBothLift) {
+    TouchControls t;
+    Vec2 gas = CentreOf(t, ControlKind::Gas);
+    t.Down(1, gas);
+    t.Down(2, {gas.x + 10, gas.y});
+    t.Up(1);
+    EXPECT_FLOAT_EQ(t.Input().throttle, 1);
+    t.Up(2);
+    EXPECT_FLOAT_EQ(t.Input().throttle, 0);
+}
+
+TEST(DriveControls, TheWheelFollowsOnlyTheFingerThatGrabbedIt) {
+    TouchControls t;
+    t.SetLayout(ControlLayout::Wheel);
+    Vec2 c = CentreOf(t, ControlKind::Wheel), gas = CentreOf(t, ControlKind::Gas);
+    ASSERT_TRUE(t.Down(1, {c.x, c.y + 100}));
+    t.Down(3, gas);
+    t.Move(1, {c.x + 100, c.y});
+    EXPECT_NEAR(t.Input().steer, 90.0f / TouchControls::kWheelMaxDegrees, 1e-3);
+    EXPECT_FLOAT_EQ(t.Input().throttle, 1) << "steering with one thumb, the gas with the other";
+    // A second finger on the wheel turns it nowhere.
+    EXPECT_TRUE(t.Down(2, {c.x, c.y - 100}));
+    t.Move(2, {c.x - 100, c.y});
+    EXPECT_NEAR(t.Input().steer, 90.0f / TouchControls::kWheelMaxDegrees, 1e-3);
+    t.Up(2);
+    t.Update(0.1f);
+    EXPECT_NEAR(t.Input().steer, 90.0f / TouchControls::kWheelMaxDegrees, 1e-3) << "still held by the first";
+    t.Up(1);
+    t.Update(1.0f);
+    EXPECT_FLOAT_EQ(t.Input().steer, 0);
+}
+
 TEST(DriveControls, WheelStopsAtItsLock) {
     TouchControls t;
     t.SetLayout(ControlLayout::Wheel);
@@ -95,6 +139,38 @@ TEST(DriveControls, TiltSteersFromGravity) {
     t.SetLayout(ControlLayout::Tilt);
     t.SetTilt(0.4f);
     EXPECT_FLOAT_EQ(t.Input().steer, 0.4f);
+}
+
+// The browser's orientation angles for a phone held sideways and turned like a steering wheel.
+TEST(DriveControls, TurningThePhoneRightSteersRightInBothLandscapes) {
+    struct Case {
+        float beta, gamma;
+        int screenAngle;
+        float rollDegrees;
+    };
+    // Landscape with the top to the left (90): turning right raises the top, beta grows; with the
+    // top to the right (270) the same turn lowers it. Tipping the phone back (gamma) is no turn.
+    for (const Case& c : {Case{20, 0, 90, 20}, Case{-20, 0, 90, -20}, Case{-20, 0, 270, 20},
+                          Case{20, 0, 270, -20}, Case{0, 50, 90, 0}, Case{0, -60, 270, 0}}) {
+        EXPECT_NEAR(WheelRollDegrees(UpFromOrientation(c.beta, c.gamma), c.screenAngle), c.rollDegrees, 0.01f)
+            << "beta " << c.beta << " gamma " << c.gamma << " screen " << c.screenAngle;
+    }
+}
+
+TEST(DriveControls, TiltSteersFromTheCalibratedPositionPastASmallBand) {
+    TiltSteering tilt;
+    EXPECT_FLOAT_EQ(tilt.Steer(), 0) << "no reading yet";
+    tilt.SetRoll(12);
+    tilt.Calibrate();
+    EXPECT_FLOAT_EQ(tilt.Steer(), 0) << "the calibrated position is neutral";
+    tilt.SetRoll(12 + TiltSteering::kBandDegrees * 0.9f);
+    EXPECT_FLOAT_EQ(tilt.Steer(), 0) << "inside the neutral band";
+    tilt.SetRoll(12 + TiltSteering::kBandDegrees + 15);
+    EXPECT_NEAR(tilt.Steer(), 0.5f, 1e-4);
+    tilt.SetSensitivity(2);
+    EXPECT_NEAR(tilt.Steer(), 1, 1e-4);
+    tilt.SetRoll(-80);
+    EXPECT_FLOAT_EQ(tilt.Steer(), -1) << "full lock, no further";
 }
 
 TEST(DriveControls, PadHasADeadZoneAndTriggersDrive) {
