@@ -1,6 +1,7 @@
 #include "platform/desktop/front_end.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <optional>
@@ -16,6 +17,7 @@
 #include "platform/scene/render.h"
 #include "platform/scene/ui.h"
 #include "platform/scene/visual.h"
+#include "platform/scene/world_pictures.h"
 
 namespace hg::desktop {
 
@@ -57,6 +59,7 @@ bool FrontEnd::Open(const FrontEndOptions& options, std::string& error, std::str
     m.font.Load(fonts, &fontMessage);
     if (!fontMessage.empty() && warning) *warning += fontMessage + "\n";
     if (!m.scene.Init(error) || !m.ui.Init(error)) return false;
+    m.ui.SetWorldPictures(&m.worlds);
     // The sound device may open on a thread of its own (after the controllers below: the two must
     // not start SDL's subsystems at once), so that the first picture does not wait for it.
     if (options.sound && !options.soundInBackground) m.OpenSound(warning);
@@ -210,6 +213,7 @@ bool FrontEnd::Draw(bool present) {
     QualityProfile quality = QualityProfile::ForLevel(level);
     const ViewPose view = m.CurrentView();
     std::vector<UiElement> elements = CollectInterface(m.engine);
+    m.DrawWorldPictures(elements);
     const GameObject* hovered = nullptr;
     if (m.options.input && m.mouseInside) {
         const UiElement* hit = HitTest(elements, mapping.ToCanvas(m.mouse));
@@ -230,7 +234,7 @@ bool FrontEnd::Draw(bool present) {
     const uint64_t sceneKey = SceneFingerprint(m.engine, view, level, mapping.width, mapping.height);
     std::vector<uint64_t> elementKeys;
     elementKeys.reserve(elements.size());
-    for (const UiElement& e : elements) elementKeys.push_back(ElementFingerprint(e, e.object == hovered));
+    for (const UiElement& e : elements) elementKeys.push_back(m.ElementKey(e, e.object == hovered));
     Fingerprint overlay;
     const uint64_t overlayBase = OverlayFingerprint(controls, banners, card);
     overlay.Add(&overlayBase, sizeof overlayBase);
@@ -287,6 +291,21 @@ bool FrontEnd::Draw(bool present) {
         m.redraw = false;
     }
     return true;
+}
+
+void FrontEnd::Impl::DrawWorldPictures(const std::vector<UiElement>& elements) {
+    std::vector<std::string> wanted;
+    for (const UiElement& e : elements)
+        if (e.box && !WorldPictures::NameOf(e.box->picture).empty()) wanted.push_back(e.box->picture);
+    if (!wanted.empty()) worlds.DrawWanted(engine, wanted, scene, options.worldPicturesPerFrame);
+}
+
+uint64_t FrontEnd::Impl::ElementKey(const UiElement& e, bool hovered) const {
+    const uint64_t key = ElementFingerprint(e, hovered);
+    std::array<float, 4> uv{};
+    const bool pictured =
+        e.box && !WorldPictures::NameOf(e.box->picture).empty() && worlds.Find(e.box->picture, uv);
+    return pictured ? key * 31 + 1 : key;
 }
 
 bool FrontEnd::Impl::KeptFits(uint64_t sceneKey, const std::vector<uint64_t>& elementKeys) const {

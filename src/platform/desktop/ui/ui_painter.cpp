@@ -56,6 +56,23 @@ void UiPainter::Shape(const Affine2& xf, Vec2 c, Vec2 size, Color color, UiMode 
     Quad(px, local, color, static_cast<float>(mode), radius, half, params);
 }
 
+void UiPainter::WorldPicture(const Affine2& xf, Vec2 c, Vec2 size, float radius, const float uv[4], bool grey,
+                             Color tint) {
+    const float sx = xf.ScaleX() * mapping_.scale, sy = xf.ScaleY() * mapping_.scale;
+    if (sx < 1e-4f || sy < 1e-4f || size.x <= 0 || size.y <= 0) return;
+    const float hw = size.x * 0.5f, hh = size.y * 0.5f;
+    Vec2 corners[4] = {
+        {c.x - hw, c.y - hh}, {c.x + hw, c.y - hh}, {c.x + hw, c.y + hh}, {c.x - hw, c.y + hh}};
+    Vec2 px[4], local[4];
+    for (int i = 0; i < 4; ++i) {
+        px[i] = mapping_.ToPixels(xf.Apply(corners[i]));
+        local[i] = {(corners[i].x - c.x) * sx, (corners[i].y - c.y) * sy};
+    }
+    const Vec2 half{hw * sx, hh * sy};
+    const float r = std::min({radius * std::min(sx, sy), half.x, half.y});
+    Quad(px, local, tint, static_cast<float>(grey ? UiMode::WorldGrey : UiMode::World), r, half, uv);
+}
+
 void UiPainter::Text(const Affine2& xf, Vec2 at, std::string_view text, float size, Color color,
                      float maxWidth, TextAlign align) {
     if (text.empty() || color.a <= 0.001f || size <= 0) return;
