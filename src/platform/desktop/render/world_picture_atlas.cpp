@@ -82,7 +82,8 @@ int WorldPictureAtlas::DrawWanted(Engine& game, const std::vector<std::string>& 
     int made = 0;
     for (const std::string& name : wanted) {
         if (made >= budget) break;
-        const bool known = std::any_of(tiles_.begin(), tiles_.end(), [&](const Tile& t) { return t.name == name; });
+        const bool known =
+            std::any_of(tiles_.begin(), tiles_.end(), [&](const Tile& t) { return t.name == name; });
         if (known || static_cast<int>(tiles_.size()) >= kColumns * kRows || !Ensure()) continue;
         tiles_.push_back({name, false});
         // A picture that cannot be built keeps its tile, empty, so that it is not tried every frame.
@@ -109,8 +110,8 @@ bool WorldPictureAtlas::DrawTile(Engine& game, const std::string& name, int inde
     const int x = (index % kColumns) * kTileWidth, y = (index / kColumns) * kTileHeight;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, atlasFbo_);
-    glBlitFramebuffer(0, 0, kTileWidth, kTileHeight, x, y, x + kTileWidth, y + kTileHeight, GL_COLOR_BUFFER_BIT,
-                      GL_NEAREST);
+    glBlitFramebuffer(0, 0, kTileWidth, kTileHeight, x, y, x + kTileWidth, y + kTileHeight,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
     return true;
 }
@@ -118,11 +119,14 @@ bool WorldPictureAtlas::DrawTile(Engine& game, const std::string& name, int inde
 bool WorldPictureAtlas::Find(std::string_view name, std::array<float, 4>& uv) const {
     for (size_t i = 0; i < tiles_.size(); ++i) {
         if (tiles_[i].name != name || !tiles_[i].drawn) continue;
-        const float w = static_cast<float>(kTileWidth * kColumns), h = static_cast<float>(kTileHeight * kRows);
-        const int x = static_cast<int>(i) % kColumns * kTileWidth, y = static_cast<int>(i) / kColumns * kTileHeight;
+        const float w = static_cast<float>(kTileWidth * kColumns),
+                    h = static_cast<float>(kTileHeight * kRows);
+        const int x = static_cast<int>(i) % kColumns * kTileWidth,
+                  y = static_cast<int>(i) / kColumns * kTileHeight;
         // Half a texel in, so that a neighbour's edge never bleeds in.
         uv = {(static_cast<float>(x) + 0.5f) / w, (static_cast<float>(y) + 0.5f) / h,
-              (static_cast<float>(x + kTileWidth) - 0.5f) / w, (static_cast<float>(y + kTileHeight) - 0.5f) / h};
+              (static_cast<float>(x + kTileWidth) - 0.5f) / w,
+              (static_cast<float>(y + kTileHeight) - 0.5f) / h};
         return true;
     }
     return false;

@@ -27,8 +27,8 @@ class WorldPictureAtlas {
     WorldPictureAtlas(const WorldPictureAtlas&) = delete;
     WorldPictureAtlas& operator=(const WorldPictureAtlas&) = delete;
 
-    // Draws at most `budget` of the `wanted` pictures ("world:NAME") that have no tile yet, each built by the game's
-    // builder of `game` in an engine of its own and drawn by `scene`. Returns how many it drew.
+    // Draws at most `budget` of the `wanted` pictures ("world:NAME") that have no tile yet, each built by the
+    // game's builder of `game` in an engine of its own and drawn by `scene`. Returns how many it drew.
     int DrawWanted(Engine& game, const std::vector<std::string>& wanted, SceneRenderer& scene, int budget);
     // The texture coordinates (u0, v0, u1, v1, v up) of a drawn picture; false while it has none.
     bool Find(std::string_view name, std::array<float, 4>& uv) const;

@@ -335,6 +335,13 @@ void UiRenderer::Element(const UiElement& e, const std::vector<UiElement>& all, 
         Color c = e.box->color;
         if (e.button) {
             ButtonLook(e, c, hovered == e.object);
+        } else if (!IconName(e.box->picture).empty()) {
+            // An icon on a box of its own (on a button crowded with captions) fills the box.
+            const std::string_view icon = IconName(e.box->picture);
+            const float side = std::min(size.x, size.y);
+            PaintIcon(painter_, e.toCanvas, {1, -2}, side, icon, Color{0, 0, 0, 0.35f});
+            PaintIcon(painter_, e.toCanvas, {}, side, icon,
+                      dim < 1 ? Color{0.85f, 0.85f, 0.85f, 1} : Color{1, 1, 1, 1});
         } else if (!e.box->picture.empty()) {
             Picture(e.toCanvas, {}, size, e.box->picture, dim < 1 ? Grey(c) : c);
         } else {

@@ -58,8 +58,8 @@ TEST_F(LevelCards, EachCardShowsItsLevelInTheColoursOfItsSetting) {
     OPEN_OR_SKIP([](ProgressStore& s) { s.SetInt("LevelCompleteT", 15), s.SetInt("Graphics", 1); });
     ToLevelSelect();
     Shot s = Draw("level_cards");
-    const Look farm = PictureOf(s, "Level1"), forest = PictureOf(s, "Level2"), quarry = PictureOf(s, "Level3"),
-               harbour = PictureOf(s, "Level4");
+    const Look farm = PictureOf(s, "Level1"), forest = PictureOf(s, "Level2"),
+               quarry = PictureOf(s, "Level3"), harbour = PictureOf(s, "Level4");
     EXPECT_GT(Apart(farm.mean, quarry.mean), 20) << "the farm and the quarry look alike";
     EXPECT_GT(Apart(forest.mean, harbour.mean), 20) << "the forest and the harbour look alike";
     EXPECT_GT(farm.mean.g - farm.mean.b, quarry.mean.g - quarry.mean.b + 10) << "the farm is the green one";
@@ -84,7 +84,8 @@ TEST_F(LevelCards, TheScreenWorksBeforeItsPicturesAreDrawn) {
     Shot s = Draw("level_cards_undrawn");
     const Look plain = PictureOf(s, "Level1");
     EXPECT_GT(plain.mean.b - plain.mean.r, 60) << "the card is its plain blue";
-    Tap("Level1");
+    // A tap on the band that names its setting is a tap on the card.
+    Tap("Level1/Setting");
     Run(3.5);
     EXPECT_EQ(engine().sceneName(), "PlayScene");
 }
