@@ -139,23 +139,7 @@ CanvasMapping FrontEnd::Impl::Mapping() const {
 }
 
 ViewPose FrontEnd::Impl::CurrentView() const {
-    ViewPose pose;
-    Camera* best = nullptr;
-    for (Camera* c : engine.FindObjectsOfType<Camera>())
-        if (c->gameObject().activeInHierarchy() && (!best || c->priority > best->priority)) best = c;
-    if (!best) {
-        // A screen without a camera looks at the middle of its world.
-        pose.position = {10, 6, -14};
-        pose.rotation = Quat::LookRotation(Vec3::Normalize(Vec3{0, 1, 0} - pose.position));
-        return pose;
-    }
-    const Transform& t = best->gameObject().transform();
-    pose.position = t.position();
-    pose.rotation = t.rotation();
-    pose.fieldOfView = std::clamp(best->fieldOfView, 10.0f, 120.0f);
-    pose.nearClip = std::max(0.05f, best->nearClip);
-    pose.farClip = std::max(pose.nearClip + 1, best->farClip);
-    return pose;
+    return CameraView(engine);
 }
 
 // The on-screen driving controls show while the player has a vehicle and the screen's driving

@@ -5,7 +5,6 @@
 #include "platform/core/engine.h"
 #include "platform/desktop/render/quality.h"
 #include "platform/desktop/render/scene_renderer.h"
-#include "platform/scene/visual.h"
 #include "platform/scene/world_pictures.h"
 
 namespace hg::desktop {
@@ -17,21 +16,6 @@ QualityProfile PictureQuality() {
     QualityProfile q = QualityProfile::ForLevel(1);
     q.drawDistance = 450;
     return q;
-}
-
-ViewPose ViewOf(const Engine& world) {
-    ViewPose pose;
-    const Camera* best = nullptr;
-    for (Camera* c : world.FindObjectsOfType<Camera>())
-        if (c->gameObject().activeInHierarchy() && (!best || c->priority > best->priority)) best = c;
-    if (!best) return pose;
-    const Transform& t = best->gameObject().transform();
-    pose.position = t.position();
-    pose.rotation = t.rotation();
-    pose.fieldOfView = std::clamp(best->fieldOfView, 10.0f, 120.0f);
-    pose.nearClip = std::max(0.05f, best->nearClip);
-    pose.farClip = std::max(pose.nearClip + 1, best->farClip);
-    return pose;
 }
 
 }  // namespace
@@ -106,7 +90,7 @@ bool WorldPictureAtlas::DrawTile(Engine& game, const std::string& name, int inde
     glViewport(0, 0, kTileWidth, kTileHeight);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    scene.Draw(world, ViewOf(world), kTileWidth, kTileHeight, PictureQuality());
+    scene.Draw(world, CameraView(world), kTileWidth, kTileHeight, PictureQuality());
     const int x = (index % kColumns) * kTileWidth, y = (index / kColumns) * kTileHeight;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, atlasFbo_);

@@ -60,6 +60,8 @@ class UiPainter {
     bool Visible(const Affine2& xf, Vec2 centre, Vec2 size) const;
 
   private:
+    // The window pixels of a local rectangle's corners and their pixel offsets from its centre.
+    void Corners(const Affine2& xf, Vec2 centre, Vec2 half, Vec2 px[4], Vec2 local[4]) const;
     void Quad(const Vec2 pixels[4], const Vec2 local[4], Color color, float mode, float radius, Vec2 half,
               const float params[4]);
 
