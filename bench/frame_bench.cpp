@@ -1,5 +1,6 @@
 // Whole frames of the desktop game at 1280 x 720 on the software renderer, as the window shows them:
-// the menu and levels 1, 8 and 16 at quality levels 0, 2 and 4, split into game logic, physics and
+// the menu, the level-select screen (its first frames draw the level cards' pictures) and levels 1, 8
+// and 16 at quality levels 0, 2 and 4, split into game logic, physics and
 // drawing, the drawing including the present (the copy into the window and the swap). With a
 // display the window is a real one (run it under Xvfb); without, it is hidden and nothing is shown.
 //   frame_bench [--save-pictures DIR] [benchmark flags]
@@ -18,6 +19,7 @@
 #include "app/game.h"
 #include "platform/core/engine.h"
 #include "platform/desktop/front_end.h"
+#include "platform/desktop/input/pointer_input.h"
 #include "platform/desktop/render/png.h"
 #include "platform/desktop/window.h"
 #include "platform/physics/vehicle.h"
@@ -88,6 +90,15 @@ class FrameRig {
         Frames(60);
     }
 
+    // Through the garage to the level-select screen, as the player taps.
+    void LevelSelect() {
+        Frames(90);
+        for (const char* step : {"OnMainPlayButton", "TruckScrPlayButton", "TrailerScrPlayButton"}) {
+            desktop::PressNamedButton(game_.engine(), step);
+            Frames(60);
+        }
+    }
+
     struct Times {
         double logic, physics, draw, total;
         bool drawn;
@@ -134,7 +145,9 @@ void Measure(benchmark::State& state, int level) {
         state.SkipWithError(("no GL context: " + rig.error()).c_str());
         return;
     }
-    if (level > 0) {
+    if (level < 0) {
+        rig.LevelSelect();
+    } else if (level > 0) {
         rig.Level(level);
         // Drive on with a little steering so that the view and the physics keep changing.
         VehicleInput::Set(0.8f, 0.15f, 0);
@@ -154,18 +167,23 @@ void Measure(benchmark::State& state, int level) {
     state.counters["fps"] = mean > 0 ? 1000.0 / mean : 0;
     state.counters["p50_ms"] = Percentile(totals, 0.5);
     state.counters["p99_ms"] = Percentile(totals, 0.99);
+    state.counters["worst_ms"] = Percentile(totals, 1.0);
     state.counters["logic_ms"] = logic / n;
     state.counters["physics_ms"] = physics / n;
     state.counters["draw_ms"] = draw / n;
     state.counters["mean_ms"] = mean;
     // The share of frames the window drew (the others looked like the last one shown).
     state.counters["drawn"] = drawn / n;
-    rig.SavePicture((level > 0 ? "level" + std::to_string(level) : std::string("menu")) + "_q" +
-                    std::to_string(quality));
+    const std::string screen =
+        level > 0 ? "level" + std::to_string(level) : std::string(level < 0 ? "level_select" : "menu");
+    rig.SavePicture(screen + "_q" + std::to_string(quality));
 }
 
 void BM_MenuFrame(benchmark::State& state) {
     Measure(state, 0);
+}
+void BM_LevelSelectFrame(benchmark::State& state) {
+    Measure(state, -1);
 }
 void BM_Level1Frame(benchmark::State& state) {
     Measure(state, 1);
@@ -178,6 +196,7 @@ void BM_Level16Frame(benchmark::State& state) {
 }
 
 BENCHMARK(BM_MenuFrame)->Arg(0)->Arg(2)->Arg(4)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelSelectFrame)->Arg(0)->Arg(4)->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Level1Frame)->Arg(0)->Arg(2)->Arg(4)->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Level8Frame)->Arg(0)->Arg(2)->Arg(4)->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Level16Frame)->Arg(0)->Arg(2)->Arg(4)->Iterations(300)->Unit(benchmark::kMillisecond);

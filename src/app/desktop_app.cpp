@@ -247,6 +247,8 @@ PictureStatus RenderScenarioPicture(const ScenarioPicture& p, std::istream& in, 
     fo.window.width = p.width, fo.window.height = p.height;
     fo.window.hidden = true;
     fo.sound = false, fo.presentAds = false, fo.input = false;
+    // A single picture shows every level card's picture, however few frames it is drawn in.
+    fo.worldPicturesPerFrame = 1000;
     if (!front.Open(fo, error)) return PictureStatus::Failed;
 
     ScenarioRunner runner(game, out);

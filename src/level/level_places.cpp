@@ -53,6 +53,35 @@ void Paint(const DressingContext& c, GroundStrips& out, Vec2 a, Vec2 b, float wi
     }
 }
 
+struct LocalFrame {
+    Vec2 origin, along, right;
+    Vec2 At(float a, float r) const { return Add(Add(origin, along, a), right, r); }
+};
+
+// An oval `halfLength` by `halfWidth` about the frame's origin laid on the ground, its edge smooth on
+// any slope: bands across it, sampled closer towards its ends where the edge turns fastest.
+void PaintOval(const DressingContext& c, GroundStrips& out, const LocalFrame& f, float halfLength,
+               float halfWidth, Color colour, float lift) {
+    constexpr float kPi = 3.14159265f;
+    const int samples = std::max(8, static_cast<int>(std::ceil(halfLength * 2.0f)));
+    const int bands = std::max(1, static_cast<int>(std::ceil(halfWidth * 2.0f / 2.4f)));
+    for (int k = 0; k < bands; ++k) {
+        GroundStrip strip;
+        strip.color = colour;
+        strip.grain = colour.a;
+        strip.lift = lift;
+        const float l = -1.0f + 2.0f * static_cast<float>(k) / static_cast<float>(bands);
+        const float r = -1.0f + 2.0f * static_cast<float>(k + 1) / static_cast<float>(bands);
+        for (int i = 0; i <= samples; ++i) {
+            const float turn = kPi * static_cast<float>(i) / static_cast<float>(samples);
+            const float a = -halfLength * std::cos(turn), w = halfWidth * std::sin(turn);
+            strip.left.push_back(c.OnGround(f.At(a, l * w)));
+            strip.right.push_back(c.OnGround(f.At(a, r * w)));
+        }
+        out.strips.push_back(std::move(strip));
+    }
+}
+
 GroundStrips& Marks(DressingContext& c, const char* name) {
     return c.engine.CreateObject(name, &c.root).AddComponent<GroundStrips>();
 }
@@ -75,11 +104,6 @@ void Lamp(DressingContext& c, Vec2 at, Vec2 facing) {
 }
 
 // A place's own axes on the ground: `At(a, r)` is `a` metres along and `r` to the right.
-struct LocalFrame {
-    Vec2 origin, along, right;
-    Vec2 At(float a, float r) const { return Add(Add(origin, along, a), right, r); }
-};
-
 }  // namespace
 
 void BuildPickUpYard(DressingContext& c) {
@@ -199,14 +223,8 @@ void BuildHazards(DressingContext& c) {
             // A pond: still water in a muddy bank, laid on its ground slice by slice so that it follows
             // the slope, with reeds round its edge.
             GroundStrips& pond = Marks(c, "Pond");
-            for (float t = -hl; t < hl; t += 1.5f) {
-                const float mid = t + 0.75f,
-                            round = std::sqrt(std::max(0.0f, 1.0f - (mid / hl) * (mid / hl)));
-                Paint(c, pond, f.At(t, 0), f.At(std::min(hl, t + 1.5f), 0), z.size.x * (0.35f + 0.7f * round),
-                      kMud, 0.05f);
-                Paint(c, pond, f.At(t, 0), f.At(std::min(hl, t + 1.5f), 0), z.size.x * (0.2f + 0.62f * round),
-                      kWater, 0.08f);
-            }
+            PaintOval(c, pond, f, hl, z.size.x * 0.525f, kMud, 0.05f);
+            PaintOval(c, pond, f, hl * 0.88f, z.size.x * 0.41f, kWater, 0.08f);
             for (int i = 0; i < 10; ++i) {
                 const float a = static_cast<float>(i) * 0.63f;
                 const Vec2 p = f.At(std::cos(a) * hl * 0.9f, std::sin(a) * hw * 0.9f);

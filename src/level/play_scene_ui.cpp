@@ -15,6 +15,7 @@
 #include "level/loss_reason.h"
 #include "level/map_marker.h"
 #include "level/play_ui.h"
+#include "level/player.h"
 #include "level/wheel_indicator.h"
 #include "menu/move_ui.h"
 #include "platform/core/engine.h"
@@ -132,6 +133,16 @@ GameObject& SoundButton(Engine& engine, Controls& controls, const char* name, Ga
     return b;
 }
 
+// The horn's button shows the horn drawn over its name, in place of the sound buttons' second caption.
+GameObject& HornButton(Engine& engine, Controls& controls, GameObject& panel, float y) {
+    GameObject& b = controls.Add("HornMusic", panel, {0, y}, {120, 70}, Look::kSound, "",
+                                 [](PlayUI& p) { p.OnWhichButton("HornMusic"); });
+    GameObject& icon = Box(engine, "Icon", b, {0, 9}, {48, 48}, Look::kClear);
+    icon.GetComponent<RectBox>()->picture = "icon:horn";
+    Label(engine, "Caption", b, {0, -23}, "HORN", 19);
+    return b;
+}
+
 void Bind(GameObject& button, ShortcutKey key) {
     button.AddComponent<KeyShortcut>(key);
 }
@@ -152,6 +163,8 @@ void BuildDrivingPanel(Engine& engine, Controls& controls, PlayUI& ui, GameObjec
     Bind(lights, ShortcutKey::Lights);
     LightsCaption& caption = lights.AddComponent<LightsCaption>();
     caption.Controller = ui;
+    if (const Player* player = truck ? truck->GetComponent<Player>() : nullptr)
+        caption.HeadLight = player->HeadLight;
     caption.Caption = lights.GetComponent<Text>();
     caption.Look = lights.GetComponent<RectBox>();
 
@@ -167,8 +180,7 @@ void BuildDrivingPanel(Engine& engine, Controls& controls, PlayUI& ui, GameObjec
                                     [](PlayUI& p) { p.OnWhichButton("BrakeMusic"); });
     Bind(brake, ShortcutKey::BrakeSound);
     ui.BrakeMusic = Sound(brake, "BrakeMusic");
-    GameObject& horn = SoundButton(engine, controls, "HornMusic", sidePanel, 0, "HORN",
-                                   [](PlayUI& p) { p.OnWhichButton("HornMusic"); });
+    GameObject& horn = HornButton(engine, controls, sidePanel, 0);
     Bind(horn, ShortcutKey::Horn);
     ui.HornMusic = Sound(horn, "HornMusic");
     SoundButton(

@@ -307,8 +307,7 @@ void Gate(Scenery& s, Vec3 base, float yaw, float width) {
 void Flag(Scenery& s, Vec3 base, float yaw, Color colour) {
     const Quat turn = Yaw(yaw);
     s.Add(Shape::Cylinder, Up(base, 5.0f), {}, {0.14f, 10.0f, 0.14f}, kWhite);
-    s.Add(Shape::Box, base + turn * Vec3{0, 9.2f, 0.95f}, turn * Quat::Euler(0, 0, -4), {0.04f, 1.2f, 1.8f},
-          colour);
+    s.AddCloth(base + turn * Vec3{0, 9.2f, 0.95f}, turn * Quat::Euler(0, 0, -4), {0.04f, 1.2f, 1.8f}, colour);
 }
 
 void StoneWall(Scenery& s, Vec3 a, Vec3 b, float height) {

@@ -17,7 +17,7 @@ constexpr float kZoneBeyond = 40.0f;
 constexpr float kZoneHeight = 200.0f;
 constexpr float kFenceSegment = 50.0f;
 constexpr float kFenceHeight = 1.2f;
-constexpr Color kFence{0.95f, 0.45f, 0.12f, 1};
+constexpr Color kFence{0.85f, 0.42f, 0.16f, 1};
 
 // One straight run of fence between two points on the ground, tilted with the ground.
 void FenceRun(Engine& engine, GameObject& root, Vec3 from, Vec3 to) {
@@ -27,8 +27,8 @@ void FenceRun(Engine& engine, GameObject& root, Vec3 from, Vec3 to) {
     GameObject& rail = engine.CreateObject("EdgeFence", &root);
     rail.transform().SetPosition((from + to) * 0.5f + Vec3{0, kFenceHeight * 0.5f, 0});
     rail.transform().SetRotation(Quat::LookRotation(along));
-    // It glows a little, so the edge shows from any side and at night.
-    rail.AddComponent<Visual>(Visual::Shape::Box, Vec3{0.25f, kFenceHeight, length}, kFence).emissive = true;
+    // Lit like the world round it: a glowing fence drew a bright line along every horizon.
+    rail.AddComponent<Visual>(Visual::Shape::Box, Vec3{0.25f, kFenceHeight, length}, kFence);
 }
 
 // A fence along one side, from corner `a` to corner `b`, in segments that follow the ground.

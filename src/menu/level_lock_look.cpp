@@ -5,6 +5,14 @@
 
 namespace hg {
 
+namespace {
+
+Color WithAlpha(Color c, float a) {
+    return {c.r, c.g, c.b, a};
+}
+
+}  // namespace
+
 void LockedHint::Show(const std::string& text) {
     if (Text* t = Label.get()) t->text = text;
     hideAt_ = Time::realtimeSinceStartup() + Seconds;
@@ -23,7 +31,8 @@ bool LevelLockLook::locked() const {
 
 void LevelLockLook::Update() {
     const bool shut = locked();
-    if (RectBox* b = Look.get()) b->color = shut ? Locked : Open;
+    if (RectBox* b = Look.get()) b->color = shut ? Locked : Open, b->greyed = shut;
+    if (RectBox* b = Band.get()) b->color = WithAlpha(shut ? Locked : Open, 0.92f);
     if (Text* t = Caption.get()) t->color = shut ? Color{1, 1, 1, 0.45f} : Color{1, 1, 1, 1};
 }
 

@@ -22,7 +22,8 @@ class LockedHint : public Behaviour {
     double hideAt_ = -1;
 };
 
-// On a level button: greyed while its lock picture shows; a tap then tells the hint what opens it.
+// On a level button: greyed, its picture and its setting's band too, while its lock picture shows; a
+// tap then tells the hint what opens it.
 class LevelLockLook : public Behaviour {
   public:
     LevelLockLook() : Behaviour(kUpdate) {}
@@ -30,6 +31,7 @@ class LevelLockLook : public Behaviour {
     Ref<Image> Lock;
     Ref<RectBox> Look;
     Ref<Text> Caption;
+    Ref<RectBox> Band;
     Ref<LockedHint> Hint;
     Color Open{0.20f, 0.42f, 0.78f, 1};
     Color Locked{0.30f, 0.32f, 0.37f, 1};

@@ -6,6 +6,7 @@
 
 #include "menu/aid_settings_panel.h"
 #include "menu/level_lock_look.h"
+#include "menu/level_pictures.h"
 #include "menu/main_ui.h"
 #include "menu/menu_widgets.h"
 #include "menu/move_ui.h"
@@ -33,6 +34,7 @@ constexpr Vec2 kWide{240, 80};
 constexpr Vec2 kChoice{180, 60};
 constexpr Vec2 kArrow{100, 120};
 constexpr Vec2 kBackSize{140, 70};
+constexpr Vec2 kLevelCard{136, 160};
 // The top strip of a screen sits below the banner that the advertising controller may show.
 constexpr float kTopRow = 255;
 
@@ -297,7 +299,7 @@ class MainSceneBuilder {
         Label(e_, "Title", strip, {0, 0}, title, 44);
     }
 
-    // --- level selection: levels 2 to 16 carry a lock
+    // --- level selection: a card a level with its picture and setting; levels 2 to 16 carry a lock
 
     void BuildLevelPanel() {
         GameObject& panel = OffscreenPanel(e_, "LevelSelectionPanel", *canvas_, kScreen, Palette::kPanel);
@@ -307,30 +309,38 @@ class MainSceneBuilder {
         Text& hintText = Label(e_, "LockedHint", panel, {0, -250}, "", 30);
         LockedHint& hint = hintText.gameObject().AddComponent<LockedHint>();
         hint.Label = hintText;
+        // The window draws each card's picture of its level once the panel is shown.
+        InstallLevelPictures(e_);
         for (int level = 1; level <= 16; ++level) {
             const int column = (level - 1) % 8, row = (level - 1) / 8;
-            Vec2 at{-490.0f + 140.0f * static_cast<float>(column), 90.0f - 190.0f * static_cast<float>(row)};
-            Button& b = MakeButton(e_, "Level" + std::to_string(level), panel, at, {120, 120},
-                                   Palette::kButton, std::to_string(level), 44);
+            Vec2 at{-518.0f + 148.0f * static_cast<float>(column), 88.0f - 180.0f * static_cast<float>(row)};
+            Button& b = MakeButton(e_, "Level" + std::to_string(level), panel, at, kLevelCard,
+                                   Palette::kButton, std::to_string(level), 48);
+            b.gameObject().GetComponent<RectBox>()->picture = LevelPictureName(level);
             Bind(b, [level](MainUI& m) { m.OnSelectLevel(level); });
+            GameObject& band = Box(e_, "Setting", b.gameObject(), {0, -kLevelCard.y * 0.5f + 19},
+                                   {kLevelCard.x - 10, 30}, Palette::kButton);
+            Label(e_, "Caption", band, {0, 0}, LevelSettingCaption(level), 20);
             if (level == 1) continue;
             GameObject& lock =
-                Box(e_, "Image", b.gameObject(), {36, -36}, {44, 44}, Color{0.1f, 0.1f, 0.1f, 0.8f});
+                Box(e_, "Image", b.gameObject(), {kLevelCard.x * 0.5f - 24, kLevelCard.y * 0.5f - 24},
+                    {44, 44}, Color{0.1f, 0.1f, 0.1f, 0.8f});
             lock.GetComponent<RectBox>()->picture = "lock";
             Image& picture = lock.AddComponent<Image>();
             picture.picture = "lock";
-            LockLook(b, level, picture, hint);
+            LockLook(b, level, picture, hint, *band.GetComponent<RectBox>());
             ui_->LevelBtn.push_back(b);
         }
         panel.SetActive(false);
     }
 
-    void LockLook(Button& b, int level, Image& lock, LockedHint& hint) {
+    void LockLook(Button& b, int level, Image& lock, LockedHint& hint, RectBox& band) {
         LevelLockLook& look = b.gameObject().AddComponent<LevelLockLook>();
         look.Level = level;
         look.Lock = lock;
         look.Look = b.gameObject().GetComponent<RectBox>();
         look.Caption = b.gameObject().GetComponent<Text>();
+        look.Band = band;
         look.Open = Palette::kButton;
         look.Hint = hint;
         Ref<LevelLockLook> ref = look;

@@ -178,6 +178,27 @@ TEST_F(Controls, TheHeadlightButtonSwitchesEveryBeamTogether) {
     for (const ObjRef& beam : ui.HeadlightProj) EXPECT_FALSE(beam->activeSelf());
 }
 
+// The button's caption names the lamps the player sees: the night start's own headlight reads as
+// low lights, and the button switches the beams over it and leaves the headlight alone.
+TEST(LightsCaption, TellsWhichLampsAreLit) {
+    for (const bool nightStart : {false, true}) {
+        LevelScreen screen({}, [nightStart] {
+            if (nightStart) Prefs::SetString("DayOrNight", "Night");
+        });
+        screen.Frames(1);
+        auto caption = [&] { return screen.engine().FindByName("OnHeadlight")->GetComponent<Text>()->text; };
+        const std::string unlit = nightStart ? "LIGHTS LOW" : "LIGHTS OFF";
+        EXPECT_EQ(caption(), unlit);
+        screen.Press("OnHeadlight");
+        screen.Frames(1);
+        EXPECT_EQ(caption(), "LIGHTS ON");
+        screen.Press("OnHeadlight");
+        screen.Frames(1);
+        EXPECT_EQ(caption(), unlit);
+        EXPECT_EQ(screen.engine().FindByName("PlayerTractor/HeadLight")->activeSelf(), nightStart);
+    }
+}
+
 TEST_F(Controls, EveryButtonClicksAndTheClickButtonClicksOnce) {
     screen.Press("OnHeadlight");
     EXPECT_EQ(screen.log().Count("sound", "ButtonSound"), 1u);

@@ -113,6 +113,27 @@ TEST_P(LevelDressing, KeepsItsScenerySidesOffTheRoadTheTrailersLaneAndTheBay) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelDressing, testing::Range(1, 17));
 
+// A pond's mud and water are ovals laid on the ground in bands that each run its whole length, so
+// that its edge is one smooth line on any slope, not a staircase of slices.
+TEST(Ponds, RunTheirWholeLengthWithoutSteps) {
+    BuiltLevel l(16);
+    int ponds = 0;
+    for (const GroundStrips* water : AllBelow<GroundStrips>(*l.root)) {
+        if (water->gameObject().name() != "Pond") continue;
+        ++ponds;
+        for (const GroundStrip& strip : water->strips) {
+            ASSERT_GE(strip.left.size(), 9u);
+            const Vec3 a = strip.left.front(), b = strip.left.back();
+            EXPECT_GT(std::hypot(b.x - a.x, b.z - a.z), 10.0f) << "a slice, not a band";
+            for (size_t i = 1; i < strip.left.size(); ++i) {
+                const Vec3 p = strip.left[i - 1], q = strip.left[i];
+                EXPECT_LT(std::hypot(q.x - p.x, q.z - p.z), 2.0f) << "a step in the edge";
+            }
+        }
+    }
+    EXPECT_EQ(ponds, 4);
+}
+
 TEST(Puffs, GrowRiseAndFadeAndTheOldestMakesRoom) {
     Puffs puffs;
     puffs.maxPuffs = 3;

@@ -88,7 +88,7 @@ uint64_t ElementFingerprint(const UiElement& e, bool hovered) {
     const Affine2& m = e.toCanvas;
     f.Add(static_cast<const void*>(e.object)), f.Add(hovered);
     f.Add(m.a), f.Add(m.b), f.Add(m.c), f.Add(m.d), f.Add(m.tx), f.Add(m.ty), f.Add(e.size);
-    if (e.box) f.Add(e.box->size), f.Add(e.box->color), f.Add(e.box->picture);
+    if (e.box) f.Add(e.box->size), f.Add(e.box->color), f.Add(e.box->picture), f.Add(e.box->greyed);
     if (e.text) f.Add(e.text->text), f.Add(e.text->fontSize), f.Add(e.text->color);
     if (e.image)
         f.Add(e.image->enabled), f.Add(e.image->picture), f.Add(e.image->color), f.Add(e.image->fillAmount());

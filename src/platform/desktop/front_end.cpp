@@ -1,6 +1,7 @@
 #include "platform/desktop/front_end.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <optional>
@@ -16,6 +17,7 @@
 #include "platform/scene/render.h"
 #include "platform/scene/ui.h"
 #include "platform/scene/visual.h"
+#include "platform/scene/world_pictures.h"
 
 namespace hg::desktop {
 
@@ -57,6 +59,7 @@ bool FrontEnd::Open(const FrontEndOptions& options, std::string& error, std::str
     m.font.Load(fonts, &fontMessage);
     if (!fontMessage.empty() && warning) *warning += fontMessage + "\n";
     if (!m.scene.Init(error) || !m.ui.Init(error)) return false;
+    m.ui.SetWorldPictures(&m.worlds);
     // The sound device may open on a thread of its own (after the controllers below: the two must
     // not start SDL's subsystems at once), so that the first picture does not wait for it.
     if (options.sound && !options.soundInBackground) m.OpenSound(warning);
@@ -136,23 +139,7 @@ CanvasMapping FrontEnd::Impl::Mapping() const {
 }
 
 ViewPose FrontEnd::Impl::CurrentView() const {
-    ViewPose pose;
-    Camera* best = nullptr;
-    for (Camera* c : engine.FindObjectsOfType<Camera>())
-        if (c->gameObject().activeInHierarchy() && (!best || c->priority > best->priority)) best = c;
-    if (!best) {
-        // A screen without a camera looks at the middle of its world.
-        pose.position = {10, 6, -14};
-        pose.rotation = Quat::LookRotation(Vec3::Normalize(Vec3{0, 1, 0} - pose.position));
-        return pose;
-    }
-    const Transform& t = best->gameObject().transform();
-    pose.position = t.position();
-    pose.rotation = t.rotation();
-    pose.fieldOfView = std::clamp(best->fieldOfView, 10.0f, 120.0f);
-    pose.nearClip = std::max(0.05f, best->nearClip);
-    pose.farClip = std::max(pose.nearClip + 1, best->farClip);
-    return pose;
+    return CameraView(engine);
 }
 
 // The on-screen driving controls show while the player has a vehicle and the screen's driving
@@ -210,6 +197,7 @@ bool FrontEnd::Draw(bool present) {
     QualityProfile quality = QualityProfile::ForLevel(level);
     const ViewPose view = m.CurrentView();
     std::vector<UiElement> elements = CollectInterface(m.engine);
+    m.DrawWorldPictures(elements);
     const GameObject* hovered = nullptr;
     if (m.options.input && m.mouseInside) {
         const UiElement* hit = HitTest(elements, mapping.ToCanvas(m.mouse));
@@ -230,7 +218,7 @@ bool FrontEnd::Draw(bool present) {
     const uint64_t sceneKey = SceneFingerprint(m.engine, view, level, mapping.width, mapping.height);
     std::vector<uint64_t> elementKeys;
     elementKeys.reserve(elements.size());
-    for (const UiElement& e : elements) elementKeys.push_back(ElementFingerprint(e, e.object == hovered));
+    for (const UiElement& e : elements) elementKeys.push_back(m.ElementKey(e, e.object == hovered));
     Fingerprint overlay;
     const uint64_t overlayBase = OverlayFingerprint(controls, banners, card);
     overlay.Add(&overlayBase, sizeof overlayBase);
@@ -287,6 +275,21 @@ bool FrontEnd::Draw(bool present) {
         m.redraw = false;
     }
     return true;
+}
+
+void FrontEnd::Impl::DrawWorldPictures(const std::vector<UiElement>& elements) {
+    std::vector<std::string> wanted;
+    for (const UiElement& e : elements)
+        if (e.box && !WorldPictures::NameOf(e.box->picture).empty()) wanted.push_back(e.box->picture);
+    if (!wanted.empty()) worlds.DrawWanted(engine, wanted, scene, options.worldPicturesPerFrame);
+}
+
+uint64_t FrontEnd::Impl::ElementKey(const UiElement& e, bool hovered) const {
+    const uint64_t key = ElementFingerprint(e, hovered);
+    std::array<float, 4> uv{};
+    const bool pictured =
+        e.box && !WorldPictures::NameOf(e.box->picture).empty() && worlds.Find(e.box->picture, uv);
+    return pictured ? key * 31 + 1 : key;
 }
 
 bool FrontEnd::Impl::KeptFits(uint64_t sceneKey, const std::vector<uint64_t>& elementKeys) const {

@@ -31,6 +31,9 @@ struct FrontEndOptions {
     bool openLinks = true;
     // The on-screen driving controls are drawn in a level (also in pictures, as the player sees it).
     bool drawControls = true;
+    // How many world pictures (the level cards') are drawn a frame at most, so that a screen full of them
+    // opens at once and fills in over its first frames (0: none are drawn).
+    int worldPicturesPerFrame = 1;
     // Where F12 saves its pictures (made when missing); empty: the current folder.
     std::string picturesFolder;
     // Font files tried before the system's own.

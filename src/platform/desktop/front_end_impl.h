@@ -14,6 +14,7 @@
 #include "platform/desktop/input/pointer_input.h"
 #include "platform/desktop/render/render_target.h"
 #include "platform/desktop/render/scene_renderer.h"
+#include "platform/desktop/render/world_picture_atlas.h"
 #include "platform/desktop/ui/ad_cards.h"
 #include "platform/desktop/ui/font.h"
 #include "platform/desktop/ui/store_notices.h"
@@ -36,6 +37,10 @@ struct FrontEnd::Impl {
     ViewPose CurrentView() const;
     bool ControlsVisible() const;
     std::vector<BannerView> VisibleBanners(const CanvasMapping& m) const;
+    // Draws a few of the world pictures the interface shows that are not drawn yet.
+    void DrawWorldPictures(const std::vector<UiElement>& elements);
+    // An element's fingerprint, which changes when its world picture arrives.
+    uint64_t ElementKey(const UiElement& e, bool hovered) const;
     // Whether the kept picture is the start of this frame's: the same view, and the same first elements.
     bool KeptFits(uint64_t sceneKey, const std::vector<uint64_t>& elementKeys) const;
 
@@ -78,6 +83,7 @@ struct FrontEnd::Impl {
     Window window;
     Font font;
     SceneRenderer scene;
+    WorldPictureAtlas worlds;
     UiRenderer ui;
     RenderTarget target;
     Mixer mixer;

@@ -76,6 +76,9 @@ struct SceneryPiece {
     Quat rotation{};
     Vec3 size{1, 1, 1};
     Color color{0.8f, 0.8f, 0.8f, 1};
+    // Thin cloth (a flag): lit alike from both faces, as a sheet the light shines through, so that
+    // the face away from the sun is not left dark.
+    bool cloth = false;
 };
 
 class Scenery : public Component {
@@ -88,6 +91,9 @@ class Scenery : public Component {
     bool emissive = false;
     void Add(Visual::Shape shape, Vec3 position, Quat rotation, Vec3 size, Color color) {
         pieces.push_back({shape, position, rotation, size, color});
+    }
+    void AddCloth(Vec3 position, Quat rotation, Vec3 size, Color color) {
+        pieces.push_back({Visual::Shape::Box, position, rotation, size, color, true});
     }
 };
 

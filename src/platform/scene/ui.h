@@ -19,8 +19,10 @@ class RectBox : public Component {
     std::string_view TypeName() const override { return "RectBox"; }
     Vec2 size{100, 100};
     Color color{0, 0, 0, 0};
-    // Name of a picture for the renderer ("lock", "coin", ...); empty for a plain box.
+    // Name of a picture for the renderer ("lock", "coin", "world:level3" ...); empty for a plain box.
     std::string picture;
+    // The picture drawn grey and dark (a level still locked).
+    bool greyed = false;
 };
 
 class Button : public Component {

@@ -96,6 +96,7 @@ class PictureTest : public ::testing::Test {
         o.window.hidden = true;
         o.sound = false, o.presentAds = false, o.input = input, o.openLinks = false;
         o.picturesFolder = picturesFolder_;
+        o.worldPicturesPerFrame = worldPicturesPerFrame_;
         std::string error;
         if (!front_->Open(o, error)) {
             skipReason_ = error;
@@ -171,6 +172,8 @@ class PictureTest : public ::testing::Test {
     std::string skipReason_;
     // Where F12 saves its pictures in the next Open (empty: the current folder).
     std::string picturesFolder_;
+    // World pictures drawn a frame in the next Open: every one at once, unless a test says otherwise.
+    int worldPicturesPerFrame_ = 1000;
 };
 
 #define OPEN_OR_SKIP(...)                                                          \

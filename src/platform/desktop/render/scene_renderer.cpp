@@ -141,6 +141,25 @@ Vec3 WorldLight(const SceneRenderer::Frame& f) {
 
 }  // namespace
 
+ViewPose CameraView(const Engine& engine) {
+    ViewPose pose;
+    Camera* best = nullptr;
+    for (Camera* c : engine.FindObjectsOfType<Camera>())
+        if (c->gameObject().activeInHierarchy() && (!best || c->priority > best->priority)) best = c;
+    if (!best) {
+        pose.position = {10, 6, -14};
+        pose.rotation = Quat::LookRotation(Vec3::Normalize(Vec3{0, 1, 0} - pose.position));
+        return pose;
+    }
+    const Transform& t = best->gameObject().transform();
+    pose.position = t.position();
+    pose.rotation = t.rotation();
+    pose.fieldOfView = std::clamp(best->fieldOfView, 10.0f, 120.0f);
+    pose.nearClip = std::max(0.05f, best->nearClip);
+    pose.farClip = std::max(pose.nearClip + 1, best->farClip);
+    return pose;
+}
+
 SceneRenderer::SceneRenderer() = default;
 
 SceneRenderer::~SceneRenderer() {

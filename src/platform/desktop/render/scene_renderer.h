@@ -29,6 +29,10 @@ struct ViewPose {
     float nearClip = 0.3f, farClip = 1500;
 };
 
+// The view of the engine's live camera of the highest priority; a screen without one looks at the
+// middle of its world.
+ViewPose CameraView(const Engine& engine);
+
 struct SceneStats {
     int drawCalls = 0;
     int culled = 0;

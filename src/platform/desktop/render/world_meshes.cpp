@@ -169,7 +169,9 @@ MeshData BuildSceneryMesh(const Scenery& scenery) {
                 tint = {Lerp(p.color.r, v.tint.r, v.tint.a * 0.6f),
                         Lerp(p.color.g, v.tint.g, v.tint.a * 0.6f),
                         Lerp(p.color.b, v.tint.b, v.tint.a * 0.6f), p.color.a};
-            m.vertices.push_back({p.position + p.rotation * scaled, Vec3::Normalize(p.rotation * n), tint});
+            // Cloth faces all take the sheet's upward side, lit by the sky and the sun from above.
+            const Vec3 normal = p.cloth ? Vec3::Up() : Vec3::Normalize(p.rotation * n);
+            m.vertices.push_back({p.position + p.rotation * scaled, normal, tint});
         }
         for (uint32_t i : unit.indices) m.indices.push_back(base + i);
     }

@@ -1,7 +1,8 @@
 #pragma once
 // The interface's own icons, drawn from the painter's rounded boxes, rings and triangles: "horn",
 // "lights", "pause", "camera", "sound" and "mute". A button whose picture is "icon:NAME" shows the
-// icon at its left, before its caption, or alone in the middle when it has none.
+// icon at its left, before its caption, or alone in the middle when it has none; any other box whose
+// picture is "icon:NAME" shows the icon filling it.
 #include <string_view>
 
 #include "platform/desktop/ui/ui_painter.h"

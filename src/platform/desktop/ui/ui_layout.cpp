@@ -15,6 +15,12 @@ namespace {
 // Panels below this opacity let the pointer through to what lies underneath.
 constexpr float kSolidAlpha = 0.35f;
 
+bool OnAButton(const GameObject& o) {
+    for (const GameObject* p = o.parent(); p; p = p->parent())
+        if (p->GetComponent<Button>()) return true;
+    return false;
+}
+
 Affine2 FromMatrix(const Mat4& m) {
     return {m.at(0, 0), m.at(1, 0), m.at(0, 1), m.at(1, 1), m.at(0, 3), m.at(1, 3)};
 }
@@ -74,7 +80,8 @@ std::vector<UiElement> CollectInterface(const Engine& engine) {
         if (!e.box && !e.text && !e.image && !e.button && !e.slider) continue;
         e.toCanvas = FromMatrix(m);
         e.size = DefaultSize(e);
-        e.catchesPointer = e.button || e.slider || (e.box && e.box->color.a >= kSolidAlpha);
+        // A solid box on a button (a level card's band) is part of the button: a tap on it presses it.
+        e.catchesPointer = e.button || e.slider || (e.box && e.box->color.a >= kSolidAlpha && !OnAButton(*o));
         out.push_back(e);
     }
     return out;

@@ -32,6 +32,18 @@ void UiPainter::Quad(const Vec2 px[4], const Vec2 local[4], Color color, float m
                              mode, radius, half.x, half.y, params[0], params[1], params[2], params[3]});
 }
 
+void UiPainter::Corners(const Affine2& xf, Vec2 c, Vec2 half, Vec2 px[4], Vec2 local[4]) const {
+    const float sx = xf.ScaleX() * mapping_.scale, sy = xf.ScaleY() * mapping_.scale;
+    const Vec2 corners[4] = {{c.x - half.x, c.y - half.y},
+                             {c.x + half.x, c.y - half.y},
+                             {c.x + half.x, c.y + half.y},
+                             {c.x - half.x, c.y + half.y}};
+    for (int i = 0; i < 4; ++i) {
+        px[i] = mapping_.ToPixels(xf.Apply(corners[i]));
+        local[i] = {(corners[i].x - c.x) * sx, (corners[i].y - c.y) * sy};
+    }
+}
+
 void UiPainter::Shape(const Affine2& xf, Vec2 c, Vec2 size, Color color, UiMode mode,
                       const ShapeStyle& style) {
     if (color.a <= 0.001f || size.x <= 0 || size.y <= 0) return;
@@ -42,18 +54,23 @@ void UiPainter::Shape(const Affine2& xf, Vec2 c, Vec2 size, Color color, UiMode 
     const float extra = extraIsLength ? style.extra * std::min(sx, sy) : style.extra;
     // Soft shadows reach past the rectangle by their blur.
     float grow = mode == UiMode::Shadow ? extra : 0;
-    float hw = size.x * 0.5f + grow / sx, hh = size.y * 0.5f + grow / sy;
-    Vec2 corners[4] = {
-        {c.x - hw, c.y - hh}, {c.x + hw, c.y - hh}, {c.x + hw, c.y + hh}, {c.x - hw, c.y + hh}};
     Vec2 px[4], local[4];
-    for (int i = 0; i < 4; ++i) {
-        px[i] = mapping_.ToPixels(xf.Apply(corners[i]));
-        local[i] = {(corners[i].x - c.x) * sx, (corners[i].y - c.y) * sy};
-    }
+    Corners(xf, c, {size.x * 0.5f + grow / sx, size.y * 0.5f + grow / sy}, px, local);
     Vec2 half{size.x * 0.5f * sx, size.y * 0.5f * sy};
     float radius = std::min({style.radius * std::min(sx, sy), half.x, half.y});
     float params[4] = {style.gradient, style.border, style.gloss, extra};
     Quad(px, local, color, static_cast<float>(mode), radius, half, params);
+}
+
+void UiPainter::WorldPicture(const Affine2& xf, Vec2 c, Vec2 size, float radius, const float uv[4], bool grey,
+                             Color tint) {
+    const float sx = xf.ScaleX() * mapping_.scale, sy = xf.ScaleY() * mapping_.scale;
+    if (sx < 1e-4f || sy < 1e-4f || size.x <= 0 || size.y <= 0) return;
+    Vec2 px[4], local[4];
+    Corners(xf, c, {size.x * 0.5f, size.y * 0.5f}, px, local);
+    const Vec2 half{size.x * 0.5f * sx, size.y * 0.5f * sy};
+    const float r = std::min({radius * std::min(sx, sy), half.x, half.y});
+    Quad(px, local, tint, static_cast<float>(grey ? UiMode::WorldGrey : UiMode::World), r, half, uv);
 }
 
 void UiPainter::Text(const Affine2& xf, Vec2 at, std::string_view text, float size, Color color,

@@ -9,7 +9,18 @@
 
 namespace hg::desktop {
 
-enum class UiMode { Box = 0, Glyph = 1, Ring = 2, Coin = 3, Lock = 4, Shadow = 5, Triangle = 6 };
+enum class UiMode {
+    Box = 0,
+    Glyph = 1,
+    Ring = 2,
+    Coin = 3,
+    Lock = 4,
+    Shadow = 5,
+    Triangle = 6,
+    // A tile of the world pictures' texture, in colour or greyed.
+    World = 7,
+    WorldGrey = 8
+};
 
 struct UiVertex {
     float x, y;  // window pixels, y down
@@ -39,6 +50,9 @@ class UiPainter {
     // A shape over the local rectangle at `centre` of `size` (reference pixels), mapped by `xf`.
     void Shape(const Affine2& xf, Vec2 centre, Vec2 size, Color color, UiMode mode,
                const ShapeStyle& style = {});
+    // A rounded rectangle of the world pictures' texture: `uv` is its tile (u0, v0, u1, v1, v up).
+    void WorldPicture(const Affine2& xf, Vec2 centre, Vec2 size, float radius, const float uv[4], bool grey,
+                      Color tint = {1, 1, 1, 1});
     // Text centred (or left-aligned) on `at`, shrunk to `maxWidth` when it is wider (0: no limit).
     void Text(const Affine2& xf, Vec2 at, std::string_view text, float size, Color color, float maxWidth = 0,
               TextAlign align = TextAlign::Centre);
@@ -46,6 +60,8 @@ class UiPainter {
     bool Visible(const Affine2& xf, Vec2 centre, Vec2 size) const;
 
   private:
+    // The window pixels of a local rectangle's corners and their pixel offsets from its centre.
+    void Corners(const Affine2& xf, Vec2 centre, Vec2 half, Vec2 px[4], Vec2 local[4]) const;
     void Quad(const Vec2 pixels[4], const Vec2 local[4], Color color, float mode, float radius, Vec2 half,
               const float params[4]);
 

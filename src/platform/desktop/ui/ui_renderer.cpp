@@ -1,11 +1,14 @@
 #include "platform/desktop/ui/ui_renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 
+#include "platform/desktop/render/world_picture_atlas.h"
 #include "platform/desktop/ui/ui_icons.h"
 #include "platform/scene/ui.h"
+#include "platform/scene/world_pictures.h"
 
 namespace hg::desktop {
 
@@ -38,6 +41,7 @@ in vec4 vColor;
 in vec4 vShape;
 in vec4 vParam;
 uniform sampler2D uAtlas;
+uniform sampler2D uWorlds;
 out vec4 fragColor;
 
 float RoundBox(vec2 p, vec2 b, float r) {
@@ -112,6 +116,13 @@ void main() {
         fragColor = vec4(c.rgb, c.a * clamp(0.5 - d * min(halfSize.x, halfSize.y), 0.0, 1.0));
     }
 #endif
+#ifdef WORLDS
+    // A world picture's tile (vParam: u0, v0, u1, v1), its corners rounded; greyed and darker when locked.
+    vec2 t = clamp(p / max(halfSize, vec2(1.0)) * 0.5 + 0.5, 0.0, 1.0);
+    vec3 col = texture(uWorlds, mix(vParam.xy, vParam.zw, t)).rgb;
+    if (mode == 8) col = mix(col, vec3(dot(col, vec3(0.3, 0.59, 0.11))), 0.85) * 0.5;
+    fragColor = vec4(col * c.rgb, c.a * Cover(RoundBox(p, halfSize, r)));
+#endif
 }
 )";
 
@@ -168,6 +179,9 @@ int UiRenderer::GroupOf(float mode) {
         case UiMode::Lock:
         case UiMode::Triangle:
             return 2;
+        case UiMode::World:
+        case UiMode::WorldGrey:
+            return 3;
         default:
             return 0;
     }
@@ -202,7 +216,7 @@ void UploadSmallerLevels(int width, int height, const std::vector<uint8_t>& base
 }  // namespace
 
 bool UiRenderer::BuildProgram(int group, std::string& error) {
-    const char* groups[3] = {"SHAPES", "GLYPHS", "PICTURES"};
+    const char* groups[kGroups] = {"SHAPES", "GLYPHS", "PICTURES", "WORLDS"};
     std::string source = std::string("#version 330 core\n#define ") + groups[group] + "\n" + kUiFragmentBody;
     if (programs_[group].Build("interface", kUiVertex, source.c_str(), error)) return true;
     failed_[group] = true;
@@ -222,13 +236,14 @@ bool UiRenderer::Ready(int group, const CanvasMapping& m) {
     p.Use();
     p.Set("uWindow", static_cast<float>(m.width), static_cast<float>(m.height));
     p.Set("uAtlas", 0);
+    p.Set("uWorlds", 1);
     return true;
 }
 
 bool UiRenderer::Init(std::string& error) {
     // Every program is built now, so that a broken driver shows at once (and no compile is left
     // running while the app ends).
-    for (int group = 0; group < 3; ++group)
+    for (int group = 0; group < kGroups; ++group)
         if (!BuildProgram(group, error)) return false;
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
@@ -274,7 +289,10 @@ void UiRenderer::Flush() {
         p.Use();
         p.Set("uWindow", static_cast<float>(m.width), static_cast<float>(m.height));
         p.Set("uAtlas", 0);
+        p.Set("uWorlds", 1);
     }
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, worlds_ ? worlds_->texture() : 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, atlas_);
     glBindVertexArray(vao_);
@@ -317,6 +335,13 @@ void UiRenderer::Element(const UiElement& e, const std::vector<UiElement>& all, 
         Color c = e.box->color;
         if (e.button) {
             ButtonLook(e, c, hovered == e.object);
+        } else if (!IconName(e.box->picture).empty()) {
+            // An icon on a box of its own (on a button crowded with captions) fills the box.
+            const std::string_view icon = IconName(e.box->picture);
+            const float side = std::min(size.x, size.y);
+            PaintIcon(painter_, e.toCanvas, {1, -2}, side, icon, Color{0, 0, 0, 0.35f});
+            PaintIcon(painter_, e.toCanvas, {}, side, icon,
+                      dim < 1 ? Color{0.85f, 0.85f, 0.85f, 1} : Color{1, 1, 1, 1});
         } else if (!e.box->picture.empty()) {
             Picture(e.toCanvas, {}, size, e.box->picture, dim < 1 ? Grey(c) : c);
         } else {
@@ -350,6 +375,7 @@ void UiRenderer::ButtonLook(const UiElement& e, Color c, bool hovered) {
                    {radius, b.pressed ? -0.12f : 0.14f, 2.5f, live && !b.pressed ? 0.12f : 0.0f});
     if (!e.box || e.box->picture.empty()) return;
     if (ButtonIcon(e, live, b.pressed)) return;
+    if (ButtonWorld(e, radius, b.pressed)) return;
     float side = std::min(e.size.x, e.size.y) * 0.7f;
     Picture(e.toCanvas, {0, 0}, {side, side}, e.box->picture, body);
 }
@@ -363,6 +389,20 @@ bool UiRenderer::ButtonIcon(const UiElement& e, bool live, bool pressed) {
     const Vec2 at{captioned ? -e.size.x * 0.5f + side * 0.75f : 0.0f, pressed ? -2.0f : 0.0f};
     PaintIcon(painter_, e.toCanvas, {at.x + 1, at.y - 2}, side, icon, Color{0, 0, 0, 0.35f});
     PaintIcon(painter_, e.toCanvas, at, side, icon, live ? Color{1, 1, 1, 1} : Color{0.85f, 0.85f, 0.85f, 1});
+    return true;
+}
+
+// A button's world picture over its face, inside a thin rim of its colour; the plain button until the
+// picture is drawn. False when its picture is no world picture.
+bool UiRenderer::ButtonWorld(const UiElement& e, float radius, bool pressed) {
+    const std::string_view world = WorldPictures::NameOf(e.box->picture);
+    if (world.empty()) return false;
+    std::array<float, 4> uv{};
+    if (!worlds_ || !worlds_->Find(e.box->picture, uv)) return true;
+    constexpr float kRim = 5;
+    const Vec2 face{e.size.x - 2 * kRim, e.size.y - 2 * kRim};
+    painter_.WorldPicture(e.toCanvas, {0, pressed ? -1.5f : 0.0f}, face, std::max(0.0f, radius - kRim * 0.5f),
+                          uv.data(), e.box->greyed, pressed ? Color{0.8f, 0.8f, 0.8f, 1} : Color{1, 1, 1, 1});
     return true;
 }
 

@@ -32,11 +32,16 @@ struct NoticeView {
     std::string button;
 };
 
+class WorldPictureAtlas;
+
 class UiRenderer {
   public:
     explicit UiRenderer(const Font& font) : font_(font), painter_(font) {}
     ~UiRenderer();
     bool Init(std::string& error);
+
+    // Where the buttons' world pictures come from (null: none are drawn).
+    void SetWorldPictures(const WorldPictureAtlas* atlas) { worlds_ = atlas; }
 
     void Begin(const CanvasMapping& mapping);
     // `hovered` is the element under the mouse (brighter when it is an interactable button).
@@ -61,6 +66,7 @@ class UiRenderer {
     void Element(const UiElement& e, const std::vector<UiElement>& all, const GameObject* hovered);
     void SelectedLook(const UiElement& e, Color c);
     bool ButtonIcon(const UiElement& e, bool live, bool pressed);
+    bool ButtonWorld(const UiElement& e, float radius, bool pressed);
     void ButtonLook(const UiElement& e, Color c, bool hovered);
     void PanelLook(const Affine2& xf, Vec2 size, Color c);
     void Picture(const Affine2& xf, Vec2 centre, Vec2 size, const std::string& picture, Color c);
@@ -71,10 +77,12 @@ class UiRenderer {
     const Font& font_;
     UiPainter painter_;
     static int GroupOf(float mode);
-    ShaderProgram programs_[3];
+    static constexpr int kGroups = 4;
+    ShaderProgram programs_[kGroups];
     bool BuildProgram(int group, std::string& error);
     bool Ready(int group, const CanvasMapping& m);
-    bool failed_[3] = {false, false, false};
+    bool failed_[kGroups] = {false, false, false, false};
+    const WorldPictureAtlas* worlds_ = nullptr;
     GLuint vao_ = 0, vbo_ = 0, atlas_ = 0;
 };
 

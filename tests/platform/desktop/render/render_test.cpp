@@ -112,11 +112,12 @@ TEST_F(PictureTest, ALockedLevelLooksLockedAndSaysWhatOpensIt) {
         Run(1.5);
     }
     Shot s = Draw("levels");
+    // The band under each card's picture, where its setting is named, wears the card's colour.
     int ax0, ay0, ax1, ay1, bx0, by0, bx1, by1;
-    PixelRect("Level1", ax0, ay0, ax1, ay1);
-    PixelRect("Level2", bx0, by0, bx1, by1);
-    Shot::Rgb open = s.Mean(ax0 + 6, ay0 + 20, ax0 + 20, ay1 - 40),
-              shut = s.Mean(bx0 + 6, by0 + 20, bx0 + 20, by1 - 40);
+    PixelRect("Level1/Setting", ax0, ay0, ax1, ay1);
+    PixelRect("Level2/Setting", bx0, by0, bx1, by1);
+    Shot::Rgb open = s.Mean(ax0 + 4, ay0 + 4, ax0 + 16, ay1 - 4),
+              shut = s.Mean(bx0 + 4, by0 + 4, bx0 + 16, by1 - 4);
     EXPECT_GT(open.b - open.r, 60) << "level 1 is open and blue";
     EXPECT_LT(shut.b - shut.r, 30) << "level 2 is locked and grey";
     // The graphics pop-up of a first start may lie over the buttons; the button is pressed as a tap would.
