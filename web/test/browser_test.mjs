@@ -192,6 +192,7 @@ async function playAsAPlayer(context, base) {
   check(s.store.Control === control, 'after a reload the steering setting is still the wheel');
 
   // Vibration off in the settings: the next hitch keeps the phone still.
+  await step(page, 240);
   await tap(page, 'OnSetting');
   await step(page, 120);
   await tap(page, 'VibrationOff');
