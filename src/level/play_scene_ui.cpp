@@ -188,7 +188,7 @@ void BuildDrivingPanel(Engine& engine, Controls& controls, PlayUI& ui, GameObjec
         false);
 
     // Left of its slider, clear of the pedals' captions on a wide phone.
-    Label(engine, "EngineLabel", play, {262, -305}, "ENGINE POWER", 20);
+    Label(engine, "EngineLabel", play, {226, -305}, "ENGINE POWER", 20);
     // The slider's box colour is its accent.
     GameObject& sliderObj =
         Box(engine, "EngineSlider", play, {480, -305}, {260, 94}, Color{0.95f, 0.6f, 0.12f, 1});
