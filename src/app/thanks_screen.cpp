@@ -38,7 +38,8 @@ void BuildBackdrop(Engine& engine) {
     ground.AddComponent<Visual>(Visual::Shape::Box, Vec3{60, 0.2f, 60}, Color{0.30f, 0.27f, 0.26f, 1});
     const auto& trucks = Vehicles().trucks;
     if (trucks.empty()) return;
-    const size_t chosen = std::min(static_cast<size_t>(std::max(0, RunState::TruckShowing)), trucks.size() - 1);
+    const size_t chosen =
+        std::min(static_cast<size_t>(std::max(0, RunState::TruckShowing)), trucks.size() - 1);
     GameObject& stand = engine.CreateObject("Stand");
     menu::BuildTruckModel(engine, "Truck", stand, trucks[chosen], menu::TruckBodyFor(chosen));
     stand.transform().SetRotation(Quat::Euler(0, -25, 0));

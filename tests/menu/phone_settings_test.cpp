@@ -71,7 +71,8 @@ TEST_F(PhoneSettingsPlayed, PressingStoresTheChoiceAndGreysItsButton) {
     EXPECT_FALSE(Interactable("TiltQuick"));
     EXPECT_TRUE(Interactable("TiltNormal"));
     EXPECT_TRUE(Interactable("VibrationOn"));
-    EXPECT_TRUE(heard.Has(R"("name":"TiltQuick","why":"not interactable")")) << "the current choice is greyed";
+    EXPECT_TRUE(heard.Has(R"("name":"TiltQuick","why":"not interactable")"))
+        << "the current choice is greyed";
     EXPECT_TRUE(heard.Has("ButtonSound")) << "a setting clicks like the others";
     Play(std::string(kToSettings) + "press TiltGentle\npress VibrationOff\npress VibrationOn\n");
     EXPECT_EQ(Stored("TiltSensitivity"), 50);
@@ -83,7 +84,8 @@ TEST_F(PhoneSettingsPlayed, TheNextStartShowsWhatIsStoredAndAHandEditedValueGrey
     EXPECT_FALSE(Interactable("TiltGentle"));
     EXPECT_FALSE(Interactable("VibrationOff"));
     Play("store TiltSensitivity int 130\n" + std::string(kToSettings));
-    for (const char* name : {"TiltGentle", "TiltNormal", "TiltQuick"}) EXPECT_TRUE(Interactable(name)) << name;
+    for (const char* name : {"TiltGentle", "TiltNormal", "TiltQuick"})
+        EXPECT_TRUE(Interactable(name)) << name;
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ constexpr int kPhoneShortSide = 600;
 
 // Drawing on the processor, or a graphics chip of the phones of some years ago.
 constexpr std::array<std::string_view, 11> kWeakGpus = {
-    "swiftshader", "llvmpipe", "softpipe", "software", "basic render", "mali-4",
+    "swiftshader", "llvmpipe",      "softpipe",      "software",    "basic render", "mali-4",
     "mali-t",      "adreno (tm) 3", "adreno (tm) 4", "powervr sgx", "videocore"};
 
 std::string Lower(std::string text) {
