@@ -135,11 +135,11 @@ GameObject& SoundButton(Engine& engine, Controls& controls, const char* name, Ga
 
 // The horn's button shows the horn drawn over its name, in place of the sound buttons' second caption.
 GameObject& HornButton(Engine& engine, Controls& controls, GameObject& panel, float y) {
-    GameObject& b = controls.Add("HornMusic", panel, {0, y}, {120, 70}, Look::kSound, "",
+    GameObject& b = controls.Add("HornMusic", panel, {0, y}, {120, 96}, Look::kSound, "",
                                  [](PlayUI& p) { p.OnWhichButton("HornMusic"); });
-    GameObject& icon = Box(engine, "Icon", b, {0, 9}, {48, 48}, Look::kClear);
+    GameObject& icon = Box(engine, "Icon", b, {0, 12}, {52, 52}, Look::kClear);
     icon.GetComponent<RectBox>()->picture = "icon:horn";
-    Label(engine, "Caption", b, {0, -23}, "HORN", 19);
+    Label(engine, "Caption", b, {0, -29}, "HORN", 19);
     return b;
 }
 
