@@ -81,15 +81,11 @@
     return Promise.resolve(true);
   }
 
-  // A page cannot close itself: once the game has quit (the back key on the menu), a tap starts it
-  // again, after its progress is in IndexedDB.
-  function offerRestart() {
-    status.textContent = 'Thanks for playing Haulage! Tap to play again.';
-    document.body.classList.add('ended');
-    document.addEventListener('pointerdown', function restart() {
-      if (syncing || syncAgain) { setTimeout(restart, 50); return; }
-      location.reload();
-    }, { once: true });
+  // A page cannot close itself: once the game has quit (the back key on the menu) it shows its thanks
+  // screen, whose button starts it again here, after its progress is in IndexedDB.
+  function playAgain() {
+    if (syncing || syncAgain) { setTimeout(playAgain, 50); return; }
+    location.reload();
   }
 
   const runtimeReady = new Promise((resolve) => {
@@ -105,7 +101,8 @@
       haulageReached: (milestone) => {
         timing[milestone] = performance.now();
         if (milestone === 'first_frame') status.textContent = '';
-        if (milestone === 'ended') offerRestart();
+        if (milestone === 'ended') document.body.classList.add('ended');
+        if (milestone === 'play_again') playAgain();
         if (milestone === 'failed') status.textContent = 'Haulage cannot run in this browser: it needs WebGL 2.';
       },
     };
@@ -223,7 +220,7 @@
       const canvas = Module.canvas.getBoundingClientRect();
       return { x: x + canvas.left, y: y + canvas.top };
     },
-    // Every button in view as [name, left, top, width, height] in CSS pixels of the page.
+    // Every button, slider and driving control in view as {name, left, top, width, height} in CSS px of the page.
     buttons: () => {
       const canvas = Module.canvas.getBoundingClientRect();
       return JSON.parse(Module.ccall('haulage_buttons', 'string', [], []))

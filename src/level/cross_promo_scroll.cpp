@@ -25,6 +25,14 @@ void CrossPromoScroll::Update() {
         if (at.x < -span * 0.5f) at.x += span;
         o->transform().SetLocalPosition(at);
     }
+    ShowThoseInside();
+}
+
+void CrossPromoScroll::ShowThoseInside() {
+    for (const ObjRef& icon : icons)
+        if (GameObject* o = icon.get())
+            o->SetActive(shownHalfWidth <= 0 ||
+                         std::fabs(o->transform().localPosition().x) <= shownHalfWidth);
 }
 
 }  // namespace hg

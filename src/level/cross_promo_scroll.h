@@ -19,8 +19,15 @@ class CrossPromoScroll : public Behaviour {
     ObjRef panel;
     float speed = 60.0f;    // reference pixels a second
     float spacing = 76.0f;  // reference pixels between two icons
+    // Icons farther than this from the middle wait out of sight, so that icons a finger's width apart
+    // do not spill over the strip's ends (0: all are shown).
+    float shownHalfWidth = 0;
 
+    void Start() override { ShowThoseInside(); }
     void Update() override;
+
+  private:
+    void ShowThoseInside();
 };
 
 }  // namespace hg

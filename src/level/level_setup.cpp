@@ -86,12 +86,10 @@ void PlayUI::ActivateChosenLevel() {
 }
 
 void PlayUI::ApplyQuality() {
-    // An absent setting counts as the lowest quality.
-    if (!Prefs::HasKey("QualitySetting")) {
-        QualitySettings::SetQualityLevel(0);
-        return;
-    }
-    switch (Prefs::GetInt("QualitySetting")) {
+    // An absent setting is the device's choice: the lowest quality unless the device is judged stronger.
+    const int32_t choice =
+        Prefs::HasKey("QualitySetting") ? Prefs::GetInt("QualitySetting") : QualitySettings::DeviceChoice();
+    switch (choice) {
         case 1:
             QualitySettings::SetQualityLevel(0);
             break;

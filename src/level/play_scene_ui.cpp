@@ -34,7 +34,7 @@ namespace {
 constexpr float kOffscreenX = -4000.0f;
 constexpr Vec2 kFullScreen{1280, 720};
 constexpr int kCrossPromoCount = 16;
-constexpr float kCrossPromoSpacing = 76.0f;
+constexpr float kCrossPromoSpacing = 104.0f;
 
 struct Look : UiColors {
     static constexpr Color kMenu{0.05f, 0.07f, 0.11f, 0.88f};
@@ -127,19 +127,19 @@ void DrawRouteOnMap(Engine& engine, GameObject& map, const std::vector<Vec2>& ro
 // A sound button says that it is one: its name, and "SOUND" under it.
 GameObject& SoundButton(Engine& engine, Controls& controls, const char* name, GameObject& panel, float y,
                         const char* caption, Operation op, bool click = true) {
-    GameObject& b = controls.Add(name, panel, {0, y}, {120, 70}, Look::kSound, "", std::move(op), click);
-    Label(engine, "Caption", b, {0, 9}, caption, 24);
-    Label(engine, "Kind", b, {0, -18}, "SOUND", 14).color = Color{1, 1, 1, 0.7f};
+    GameObject& b = controls.Add(name, panel, {0, y}, {120, 96}, Look::kSound, "", std::move(op), click);
+    Label(engine, "Caption", b, {0, 12}, caption, 24);
+    Label(engine, "Kind", b, {0, -22}, "SOUND", 14).color = Color{1, 1, 1, 0.7f};
     return b;
 }
 
 // The horn's button shows the horn drawn over its name, in place of the sound buttons' second caption.
 GameObject& HornButton(Engine& engine, Controls& controls, GameObject& panel, float y) {
-    GameObject& b = controls.Add("HornMusic", panel, {0, y}, {120, 70}, Look::kSound, "",
+    GameObject& b = controls.Add("HornMusic", panel, {0, y}, {120, 96}, Look::kSound, "",
                                  [](PlayUI& p) { p.OnWhichButton("HornMusic"); });
-    GameObject& icon = Box(engine, "Icon", b, {0, 9}, {48, 48}, Look::kClear);
+    GameObject& icon = Box(engine, "Icon", b, {0, 12}, {52, 52}, Look::kClear);
     icon.GetComponent<RectBox>()->picture = "icon:horn";
-    Label(engine, "Caption", b, {0, -23}, "HORN", 19);
+    Label(engine, "Caption", b, {0, -29}, "HORN", 19);
     return b;
 }
 
@@ -152,12 +152,12 @@ void BuildDrivingPanel(Engine& engine, Controls& controls, PlayUI& ui, GameObjec
     GameObject& play = Box(engine, "PlayPanel", canvas, {0, 0}, kFullScreen, Look::kClear);
     play.AddComponent<DrivingControls>();
     ui.PlayPanel = play;
-    Label(engine, "LevelLabel", play, {-520, 318}, "LEVEL " + std::to_string(RunState::LevelToPlay), 30);
+    Label(engine, "LevelLabel", play, {-410, 318}, "LEVEL " + std::to_string(RunState::LevelToPlay), 30);
     GameObject& pause =
-        controls.Add("OnPause", play, {585, 315}, {90, 70}, Look::kQuiet, "", [](PlayUI& p) { p.OnPause(); });
+        controls.Add("OnPause", play, {588, 308}, {96, 96}, Look::kQuiet, "", [](PlayUI& p) { p.OnPause(); });
     pause.GetComponent<RectBox>()->picture = "icon:pause";
     Bind(pause, ShortcutKey::Back);
-    GameObject& lights = controls.Add("OnHeadlight", play, {440, 315}, {180, 70}, Look::kButton, "LIGHTS OFF",
+    GameObject& lights = controls.Add("OnHeadlight", play, {435, 308}, {190, 96}, Look::kButton, "LIGHTS OFF",
                                       [](PlayUI& p) { p.OnHeadlight(); });
     lights.GetComponent<RectBox>()->picture = "icon:lights";
     Bind(lights, ShortcutKey::Lights);
@@ -168,15 +168,15 @@ void BuildDrivingPanel(Engine& engine, Controls& controls, PlayUI& ui, GameObjec
     caption.Caption = lights.GetComponent<Text>();
     caption.Look = lights.GetComponent<RectBox>();
 
-    GameObject& side = controls.Add("SideButton", play, {-565, 250}, {130, 56}, Look::kQuiet, "",
+    GameObject& side = controls.Add("SideButton", play, {-565, 300}, {130, 96}, Look::kQuiet, "",
                                     [](PlayUI& p) { p.OnWhichButton("SideButton"); });
     // The label names what the next press does: the side panel starts open.
     ui.SideButtonText = Label(engine, "SideButtonText", side, {0, 0}, "CLOSE", 26);
 
-    GameObject& sidePanel = Box(engine, "SidePanel", play, {-565, 60}, {140, 290}, Look::kStrip);
+    GameObject& sidePanel = Box(engine, "SidePanel", play, {-565, 90}, {140, 310}, Look::kStrip);
     ui.SidePanel = sidePanel;
     // The side panel only plays sounds: the air brakes' hiss, the horn and a click.
-    GameObject& brake = SoundButton(engine, controls, "BrakeMusic", sidePanel, 90, "AIR HISS",
+    GameObject& brake = SoundButton(engine, controls, "BrakeMusic", sidePanel, 100, "AIR HISS",
                                     [](PlayUI& p) { p.OnWhichButton("BrakeMusic"); });
     Bind(brake, ShortcutKey::BrakeSound);
     ui.BrakeMusic = Sound(brake, "BrakeMusic");
@@ -184,13 +184,14 @@ void BuildDrivingPanel(Engine& engine, Controls& controls, PlayUI& ui, GameObjec
     Bind(horn, ShortcutKey::Horn);
     ui.HornMusic = Sound(horn, "HornMusic");
     SoundButton(
-        engine, controls, "OnButtonSound", sidePanel, -90, "CLICK", [](PlayUI& p) { p.OnButtonSound(); },
+        engine, controls, "OnButtonSound", sidePanel, -100, "CLICK", [](PlayUI& p) { p.OnButtonSound(); },
         false);
 
-    Label(engine, "EngineLabel", play, {480, -255}, "ENGINE POWER", 22);
+    // Left of its slider, clear of the pedals' captions on a wide phone.
+    Label(engine, "EngineLabel", play, {226, -305}, "ENGINE POWER", 20);
     // The slider's box colour is its accent.
     GameObject& sliderObj =
-        Box(engine, "EngineSlider", play, {480, -300}, {260, 40}, Color{0.95f, 0.6f, 0.12f, 1});
+        Box(engine, "EngineSlider", play, {480, -305}, {260, 94}, Color{0.95f, 0.6f, 0.12f, 1});
     Slider& slider = sliderObj.AddComponent<Slider>();
     slider.minValue = 0;
     slider.maxValue = 1;
@@ -247,14 +248,15 @@ void DressGameCard(Engine& engine, GameObject& card, const std::string& name) {
 // Sixteen icons drift through the strip while the menu is in view; the one in the focus area in
 // the middle grows a little. Each icon opens its title's store page.
 void BuildCrossPromoStrip(Engine& engine, Controls& controls, GameObject& menu) {
-    GameObject& strip = Box(engine, "CrossPromoStrip", menu, {0, -270}, {1240, 96}, Look::kStrip);
+    GameObject& strip = Box(engine, "CrossPromoStrip", menu, {0, -270}, {1240, 104}, Look::kStrip);
     CrossPromoScroll& scroll = strip.AddComponent<CrossPromoScroll>();
     scroll.panel = menu;
     scroll.spacing = kCrossPromoSpacing;
+    scroll.shownHalfWidth = 620 - kCrossPromoSpacing * 0.5f;
     // The focus area lies under the icons: a thin line, so one icon at a time is inside it.
-    GameObject& focus = Box(engine, "CrossPromoFocus", strip, {0, 0}, {84, 90}, Look::kFocus);
+    GameObject& focus = Box(engine, "CrossPromoFocus", strip, {0, 0}, {100, 100}, Look::kFocus);
     Collider2D& area = focus.AddComponent<Collider2D>();
-    area.size = {8, 90};
+    area.size = {8, 100};
     area.isTrigger = true;
     focus.AddComponent<GameAds>();
     const float first = -kCrossPromoSpacing * (static_cast<float>(kCrossPromoCount) - 1) * 0.5f;
@@ -265,10 +267,10 @@ void BuildCrossPromoStrip(Engine& engine, Controls& controls, GameObject& menu) 
                 ? titles[static_cast<size_t>(i)].name
                 : "More games";
         GameObject& icon = controls.Add("OnCrossPromo" + std::to_string(i + 1), strip,
-                                        {first + kCrossPromoSpacing * static_cast<float>(i), 0}, {70, 84},
+                                        {first + kCrossPromoSpacing * static_cast<float>(i), 0}, {94, 96},
                                         CardColour(i), "", [i](PlayUI& p) { p.OnCrossPromo(i); });
         DressGameCard(engine, icon, name);
-        icon.AddComponent<Collider2D>().size = {68, 68};
+        icon.AddComponent<Collider2D>().size = {90, 90};
         icon.AddComponent<GameAdsScaling>();
         scroll.icons.push_back(icon);
     }
@@ -277,17 +279,17 @@ void BuildCrossPromoStrip(Engine& engine, Controls& controls, GameObject& menu) 
 void BuildPauseMenu(Engine& engine, Controls& controls, PlayUI& ui, GameObject& canvas) {
     GameObject& pause = MenuPanel(engine, "PausePanel", canvas, "PAUSED");
     ui.PausePanel = pause;
-    Bind(controls.Add("OnResume", pause, {0, 120}, {320, 70}, Look::kGo, "RESUME",
+    Bind(controls.Add("OnResume", pause, {0, 140}, {320, 96}, Look::kGo, "RESUME",
                       [](PlayUI& p) { p.OnResume(); }),
          ShortcutKey::Back);
-    controls.Add("OnRestart", pause, {0, 35}, {320, 70}, Look::kButton, "RESTART",
+    controls.Add("OnRestart", pause, {0, 40}, {320, 96}, Look::kButton, "RESTART",
                  [](PlayUI& p) { p.OnRestart(); });
-    controls.Add("OnHome", pause, {0, -50}, {320, 70}, Look::kQuiet, "HOME", [](PlayUI& p) { p.OnHome(); });
+    controls.Add("OnHome", pause, {0, -60}, {320, 96}, Look::kQuiet, "HOME", [](PlayUI& p) { p.OnHome(); });
     // Tilt steering's neutral position is the phone's current one; the front end does the work.
-    controls.Add("OnCalibrate", pause, {360, 35}, {260, 70}, Look::kQuiet, "CALIBRATE", [](PlayUI&) {});
-    controls.Add("RateUs", pause, {-180, -145}, {300, 64}, Look::kButton, "RATE US",
+    controls.Add("OnCalibrate", pause, {380, 40}, {260, 96}, Look::kQuiet, "CALIBRATE", [](PlayUI&) {});
+    controls.Add("RateUs", pause, {-380, -60}, {260, 96}, Look::kButton, "RATE US",
                  [](PlayUI& p) { p.RateUs(); });
-    controls.Add("MoreGames", pause, {180, -145}, {300, 64}, Look::kButton, "MORE GAMES",
+    controls.Add("MoreGames", pause, {380, -60}, {260, 96}, Look::kButton, "MORE GAMES",
                  [](PlayUI& p) { p.MoreGames(); });
     BuildCrossPromoStrip(engine, controls, pause);
 }
@@ -295,32 +297,32 @@ void BuildPauseMenu(Engine& engine, Controls& controls, PlayUI& ui, GameObject& 
 void BuildCompleteMenu(Engine& engine, Controls& controls, PlayUI& ui, GameObject& canvas) {
     GameObject& done = MenuPanel(engine, "LevelCompletePanel", canvas, "LEVEL COMPLETE");
     ui.LevelCompletePanel = done;
-    Label(engine, "RewardLabel", done, {0, 160}, "REWARD", 30);
-    ui.RewardTextOnComplete = Label(engine, "RewardTextOnComplete", done, {30, 110}, "0", 44);
+    Label(engine, "RewardLabel", done, {0, 178}, "REWARD", 30);
+    ui.RewardTextOnComplete = Label(engine, "RewardTextOnComplete", done, {30, 128}, "0", 44);
     // The panel animator sits on the reward coin, which wobbles without end.
-    GameObject& coin = Box(engine, "RewardCoin", done, {-70, 110}, {48, 48}, Color{1, 0.8f, 0.1f, 1});
+    GameObject& coin = Box(engine, "RewardCoin", done, {-70, 128}, {48, 48}, Color{1, 0.8f, 0.1f, 1});
     coin.GetComponent<RectBox>()->picture = "coin";
     MoveUI& mover = coin.AddComponent<MoveUI>();
     mover.EaseInwards = Ease::OutBack;
     mover.EaseOutwards = Ease::InBack;
-    GameObject& next = controls.Add("NextLevelButton", done, {0, 20}, {320, 70}, Look::kGo, "NEXT",
+    GameObject& next = controls.Add("NextLevelButton", done, {0, 40}, {320, 96}, Look::kGo, "NEXT",
                                     [](PlayUI& p) { p.OnNext(); });
     // The field names the button NextLevelButton; scenarios may call it by its operation too.
     engine.AddAlias("OnNext", next);
     ui.NextLevelButton = next;
-    controls.Add("OnRestart", done, {0, -65}, {320, 70}, Look::kButton, "RESTART",
+    controls.Add("OnRestart", done, {0, -60}, {320, 96}, Look::kButton, "RESTART",
                  [](PlayUI& p) { p.OnRestart(); });
-    controls.Add("OnHome", done, {0, -150}, {320, 70}, Look::kQuiet, "HOME", [](PlayUI& p) { p.OnHome(); });
-    controls.Add("OnEngineButton", done, {0, -235}, {320, 70}, Look::kButton, "KEEP DRIVING",
+    controls.Add("OnHome", done, {0, -160}, {320, 96}, Look::kQuiet, "HOME", [](PlayUI& p) { p.OnHome(); });
+    controls.Add("OnEngineButton", done, {0, -260}, {320, 96}, Look::kButton, "KEEP DRIVING",
                  [](PlayUI& p) { p.OnEngineButton(); });
 }
 
 void BuildGameOverMenu(Engine& engine, Controls& controls, PlayUI& ui, GameObject& canvas) {
     GameObject& over = MenuPanel(engine, "GameOverPanel", canvas, "GAME OVER");
     ui.GameOverPanel = over;
-    controls.Add("OnRestart", over, {0, 60}, {320, 70}, Look::kGo, "RESTART",
+    controls.Add("OnRestart", over, {0, 40}, {320, 96}, Look::kGo, "RESTART",
                  [](PlayUI& p) { p.OnRestart(); });
-    controls.Add("OnHome", over, {0, -30}, {320, 70}, Look::kQuiet, "HOME", [](PlayUI& p) { p.OnHome(); });
+    controls.Add("OnHome", over, {0, -60}, {320, 96}, Look::kQuiet, "HOME", [](PlayUI& p) { p.OnHome(); });
 }
 
 void BuildOverlays(Engine& engine, PlayUI& ui, GameObject& canvas) {
@@ -361,7 +363,7 @@ void BuildRigCues(Engine& engine, PlayUI& ui, ChaseCamera& camera, const ObjRef&
     GameObject* play = ui.PlayPanel.get();
     if (!play) return;
     Controls controls(engine, ui);
-    GameObject& button = controls.Add("OnCameraView", *play, {250, 315}, {160, 70}, Look::kQuiet, "",
+    GameObject& button = controls.Add("OnCameraView", *play, {250, 308}, {160, 96}, Look::kQuiet, "",
                                       [cam = Ref<ChaseCamera>(camera)](PlayUI&) {
                                           if (ChaseCamera* c = cam.get()) c->OnCameraView();
                                       });

@@ -10,6 +10,7 @@
 #include "menu/main_ui.h"
 #include "menu/menu_widgets.h"
 #include "menu/move_ui.h"
+#include "menu/phone_settings.h"
 #include "menu/vehicle_models.h"
 #include "menu/volume_steps.h"
 #include "platform/core/engine.h"
@@ -30,11 +31,18 @@ using menu::OffscreenPanel;
 using menu::Palette;
 
 constexpr Vec2 kScreen{1280, 720};
-constexpr Vec2 kWide{240, 80};
-constexpr Vec2 kChoice{180, 60};
-constexpr Vec2 kArrow{100, 120};
-constexpr Vec2 kBackSize{140, 70};
+// A button is at least 94 units tall: 48 CSS px, a finger's width, on a phone held sideways whose
+// canvas is 369 px tall inside the safe area.
+constexpr Vec2 kWide{260, 96};
+constexpr Vec2 kChoice{106, 94};
+constexpr float kChoiceGap = 8;
+constexpr Vec2 kArrow{110, 130};
+constexpr Vec2 kBackSize{160, 96};
 constexpr Vec2 kLevelCard{136, 160};
+// The settings' two columns (their left edges) and the heights of their rows.
+constexpr float kLeft = -640, kRight = 0;
+constexpr float kSettingRows[] = {192, 94, -4, -102, -200};
+constexpr float kSettingsBottom = -300;
 // The top strip of a screen sits below the banner that the advertising controller may show.
 constexpr float kTopRow = 255;
 
@@ -157,54 +165,106 @@ class MainSceneBuilder {
         BuildMainButtons();
     }
 
-    // --- settings
+    // --- settings: two columns of rows, every button a finger's width on a phone held sideways
 
     void BuildSettingPanel() {
-        GameObject& panel = OffscreenPanel(e_, "SettingPanel", *canvas_, {1120, 660}, Palette::kPanel);
+        GameObject& panel = OffscreenPanel(e_, "SettingPanel", *canvas_, kScreen, Palette::kPanel);
         ui_->SettingPanel = panel;
-        Label(e_, "Title", panel, {0, 280}, "SETTINGS", 48);
-        Row(panel, "Graphics", 195);
-        ui_->QualityFast =
-            Choice(panel, "QualityFast", 0, 195, "FAST", [](MainUI& m) { m.QualitySetting(1); });
-        ui_->QualityNormal =
-            Choice(panel, "QualityNormal", 1, 195, "NORMAL", [](MainUI& m) { m.QualitySetting(2); });
-        ui_->QualityAwesome =
-            Choice(panel, "QualityAwesome", 2, 195, "AWESOME", [](MainUI& m) { m.QualitySetting(3); });
-        Row(panel, "Sound", 120);
-        ui_->SoundOnB = DispatchChoice(panel, "SoundOnB", "OnSoundOn", 0, 120, "ON");
-        ui_->SoundOffB = DispatchChoice(panel, "SoundOffB", "OnSoundOff", 1, 120, "OFF");
-        ui_->SoundOnB->gameObject().GetComponent<RectBox>()->picture = "icon:sound";
-        ui_->SoundOffB->gameObject().GetComponent<RectBox>()->picture = "icon:mute";
-        VolumeChoice(panel, "MusicVolume", 2, 120, "MUSIC", kMusicVolumeKey);
-        VolumeChoice(panel, "EffectsVolume", 3, 120, "EFFECTS", kEffectsVolumeKey);
-        Row(panel, "Steering", 45);
-        ui_->ArrowB = Choice(panel, "ArrowB", 0, 45, "ARROWS", [](MainUI& m) { m.SetMobileController(0); });
-        ui_->TiltB = Choice(panel, "TiltB", 1, 45, "TILT", [](MainUI& m) { m.SetMobileController(1); });
-        ui_->SteeringB =
-            Choice(panel, "SteeringB", 2, 45, "WHEEL", [](MainUI& m) { m.SetMobileController(2); });
-        Choice(panel, "Joystick", 3, 45, "JOYSTICK", [](MainUI& m) { m.SetMobileController(3); });
-        // Under the TILT caption, a note when this device has no tilt sensor.
-        Text& tilt = Label(e_, "TiltNote", *ui_->TiltB.gameObject(), {0, -21}, "", 13);
-        tilt.color = Color{1, 0.85f, 0.4f, 1};
-        tilt.gameObject().AddComponent<TiltNote>().Label = tilt;
-        Row(panel, "Night", -30);
-        ui_->EnvOnB = DispatchChoice(panel, "EnvOnB", "OnDayNightSystemOn", 0, -30, "ON");
-        ui_->EnvOffB = DispatchChoice(panel, "EnvOffB", "OnDayNightSystemOff", 1, -30, "OFF");
-        Row(panel, "Fog", -105);
-        ui_->FogOn = DispatchChoice(panel, "FogOn", "FogOn", 0, -105, "ON");
-        ui_->FogOFf = DispatchChoice(panel, "FogOFf", "FogOff", 1, -105, "OFF");
-        // The headlight at a level's start follows "DayOrNight"; these two show its choice.
-        Row(panel, "Start lights", -180);
-        ui_->DayButton = Choice(panel, "DayButton", 0, -180, "DAY", [](MainUI&) {});
-        ui_->NightButton = Choice(panel, "NightButton", 1, -180, "NIGHT", [](MainUI&) {});
-        Dispatch(MakeButton(e_, "OnBackFromSetting", panel, {0, -270}, kWide, Palette::kBack, "BACK"));
+        // Below the banner the menu may show.
+        Label(e_, "Title", panel, {0, 280}, "SETTINGS", 34);
+        BuildLookRows(panel);
+        BuildSteeringRow(panel, kSettingRows[3]);
+        BuildPhoneRows(panel);
+        BuildDayOrNightRows(panel);
+        Dispatch(
+            MakeButton(e_, "OnBackFromSetting", panel, {0, kSettingsBottom}, kWide, Palette::kBack, "BACK"));
         menu::BuildAidSettings(e_, panel);
+        // The aids' page opens from the bottom row, beside BACK.
+        if (GameObject* aids = panel.FindChild("OnDrivingAids")) {
+            aids->transform().SetLocalPosition({-420, kSettingsBottom, 0});
+            aids->GetComponent<RectBox>()->size = kWide;
+        }
     }
 
-    // Each press steps the stored volume down a notch, from silent back to full.
+    void BuildLookRows(GameObject& panel) {
+        const float graphics = kSettingRows[0], sound = kSettingRows[1], volume = kSettingRows[2];
+        Row(panel, kLeft, "Graphics", graphics);
+        ui_->QualityFast =
+            Choice(panel, "QualityFast", kLeft, 0, graphics, "FAST", [](MainUI& m) { m.QualitySetting(1); });
+        ui_->QualityNormal = Choice(panel, "QualityNormal", kLeft, 1, graphics, "NORMAL",
+                                    [](MainUI& m) { m.QualitySetting(2); });
+        ui_->QualityAwesome = Choice(panel, "QualityAwesome", kLeft, 2, graphics, "AWESOME",
+                                     [](MainUI& m) { m.QualitySetting(3); });
+        Row(panel, kLeft, "Sound", sound);
+        ui_->SoundOnB = DispatchChoice(panel, "SoundOnB", "OnSoundOn", kLeft, 0, sound, "ON");
+        ui_->SoundOffB = DispatchChoice(panel, "SoundOffB", "OnSoundOff", kLeft, 1, sound, "OFF");
+        ui_->SoundOnB->gameObject().GetComponent<RectBox>()->picture = "icon:sound";
+        ui_->SoundOffB->gameObject().GetComponent<RectBox>()->picture = "icon:mute";
+        Row(panel, kLeft, "Volume", volume);
+        VolumeChoice(panel, "MusicVolume", 0, volume, "MUSIC", kMusicVolumeKey);
+        VolumeChoice(panel, "EffectsVolume", 2, volume, "EFFECTS", kEffectsVolumeKey);
+    }
+
+    void BuildSteeringRow(GameObject& panel, float y) {
+        Row(panel, kLeft, "Steering", y);
+        ui_->ArrowB =
+            Choice(panel, "ArrowB", kLeft, 0, y, "ARROWS", [](MainUI& m) { m.SetMobileController(0); });
+        ui_->TiltB = Choice(panel, "TiltB", kLeft, 1, y, "TILT", [](MainUI& m) { m.SetMobileController(1); });
+        ui_->SteeringB =
+            Choice(panel, "SteeringB", kLeft, 2, y, "WHEEL", [](MainUI& m) { m.SetMobileController(2); });
+        Choice(panel, "Joystick", kLeft, 3, y, "JOYSTICK", [](MainUI& m) { m.SetMobileController(3); });
+        // Under the TILT caption, a note when this device has no tilt sensor.
+        Text& tilt = Label(e_, "TiltNote", *ui_->TiltB.gameObject(), {0, -30}, "", 13);
+        tilt.color = Color{1, 0.85f, 0.4f, 1};
+        tilt.gameObject().AddComponent<TiltNote>().Label = tilt;
+    }
+
+    // How strongly tilting steers and whether the phone buzzes: shown everywhere, like the tilt
+    // choice itself, so that the settings look the same on every device.
+    void BuildPhoneRows(GameObject& panel) {
+        PhoneSettings& phone = panel.AddComponent<PhoneSettings>();
+        Ref<PhoneSettings> ref = phone;
+        // Tilt's strength under the steering choice; the coin display keeps the right column's top.
+        const float tilt = kSettingRows[4], vibration = kSettingRows[1];
+        Row(panel, kLeft, "Tilt", tilt);
+        const char* names[] = {"TiltGentle", "TiltNormal", "TiltQuick"};
+        const char* captions[] = {"GENTLE", "NORMAL", "QUICK"};
+        for (size_t i = 0; i < PhoneSettings::kTiltSteps.size(); ++i) {
+            const int32_t percent = PhoneSettings::kTiltSteps[i];
+            phone.TiltButtons[i] =
+                PhoneChoice(panel, names[i], kLeft, static_cast<int>(i), tilt, captions[i], [ref, percent] {
+                    if (PhoneSettings* p = ref.get()) p->SetTiltSensitivity(percent);
+                });
+        }
+        Row(panel, kRight, "Vibration", vibration);
+        phone.VibrationOn = PhoneChoice(panel, "VibrationOn", kRight, 0, vibration, "ON", [ref] {
+            if (PhoneSettings* p = ref.get()) p->SetVibration(true);
+        });
+        phone.VibrationOff = PhoneChoice(panel, "VibrationOff", kRight, 1, vibration, "OFF", [ref] {
+            if (PhoneSettings* p = ref.get()) p->SetVibration(false);
+        });
+    }
+
+    void BuildDayOrNightRows(GameObject& panel) {
+        const float night = kSettingRows[2], fog = kSettingRows[3], lights = kSettingRows[4];
+        Row(panel, kRight, "Night", night);
+        ui_->EnvOnB = DispatchChoice(panel, "EnvOnB", "OnDayNightSystemOn", kRight, 0, night, "ON");
+        ui_->EnvOffB = DispatchChoice(panel, "EnvOffB", "OnDayNightSystemOff", kRight, 1, night, "OFF");
+        Row(panel, kRight, "Fog", fog);
+        ui_->FogOn = DispatchChoice(panel, "FogOn", "FogOn", kRight, 0, fog, "ON");
+        ui_->FogOFf = DispatchChoice(panel, "FogOFf", "FogOff", kRight, 1, fog, "OFF");
+        // The headlight at a level's start follows "DayOrNight"; these two show its choice.
+        Row(panel, kRight, "Start lights", lights);
+        ui_->DayButton = Choice(panel, "DayButton", kRight, 0, lights, "DAY", [](MainUI&) {});
+        ui_->NightButton = Choice(panel, "NightButton", kRight, 1, lights, "NIGHT", [](MainUI&) {});
+    }
+
+    // Each press steps the stored volume down a notch, from silent back to full; two columns wide.
     void VolumeChoice(GameObject& panel, const char* name, int column, float y, const char* caption,
                       const char* key) {
-        Button& b = MakeButton(e_, name, panel, ChoiceAt(column, y), kChoice, Palette::kButton,
+        const Vec2 first = ChoiceAt(kLeft, column, y), second = ChoiceAt(kLeft, column + 1, y);
+        const Vec2 at{(first.x + second.x) * 0.5f, y};
+        Button& b = MakeButton(e_, name, panel, at, {kChoice.x * 2 + kChoiceGap, kChoice.y}, Palette::kButton,
                                menu::VolumeCaption(caption, StoredVolumePercent(key)), 24);
         Text* text = b.gameObject().GetComponent<Text>();
         Bind(b, [key, caption, text](MainUI&) {
@@ -214,29 +274,50 @@ class MainSceneBuilder {
         });
     }
 
-    void Row(GameObject& panel, const std::string& caption, float y) {
-        Label(e_, caption + "Label", panel, {-390, y}, caption, 30);
+    // A row's caption in a clear box of its own, which its text fits.
+    void Row(GameObject& panel, float side, const std::string& caption, float y) {
+        Label(e_, caption + "Label", panel, {side + 95, y}, caption, 28)
+            .gameObject()
+            .AddComponent<RectBox>(Vec2{164, 44}, Palette::kClear);
     }
 
-    Ref<Button> Choice(GameObject& panel, const char* name, int column, float y, const char* caption,
-                       std::function<void(MainUI&)> action) {
-        Button& b = MakeButton(e_, name, panel, ChoiceAt(column, y), kChoice, Palette::kButton, caption, 26);
+    Ref<Button> Choice(GameObject& panel, const char* name, float side, int column, float y,
+                       const char* caption, std::function<void(MainUI&)> action) {
+        Button& b =
+            MakeButton(e_, name, panel, ChoiceAt(side, column, y), kChoice, Palette::kButton, caption, 24);
         b.choice = true;
         Bind(b, std::move(action));
         return b;
     }
 
+    // A choice of the phone's settings: its action, then the click.
+    Ref<Button> PhoneChoice(GameObject& panel, const char* name, float side, int column, float y,
+                            const char* caption, std::function<void()> action) {
+        Button& b =
+            MakeButton(e_, name, panel, ChoiceAt(side, column, y), kChoice, Palette::kButton, caption, 24);
+        b.choice = true;
+        b.AddListener(std::move(action));
+        Ref<MainUI> ui = ui_;
+        b.AddListener([ui] {
+            if (MainUI* m = ui.get()) m->OnButtonClick("OnButtonClickSound");
+        });
+        return b;
+    }
+
     // A choice button named after its field that also answers to its dispatch name.
-    Ref<Button> DispatchChoice(GameObject& panel, const char* field, const char* dispatch, int column,
-                               float y, const char* caption) {
-        Button& b = MakeButton(e_, field, panel, ChoiceAt(column, y), kChoice, Palette::kButton, caption, 26);
+    Ref<Button> DispatchChoice(GameObject& panel, const char* field, const char* dispatch, float side,
+                               int column, float y, const char* caption) {
+        Button& b =
+            MakeButton(e_, field, panel, ChoiceAt(side, column, y), kChoice, Palette::kButton, caption, 24);
         b.choice = true;
         Dispatch(b, dispatch);
         if (std::string_view(field) != dispatch) e_.AddAlias(dispatch, b.gameObject());
         return b;
     }
 
-    static Vec2 ChoiceAt(int column, float y) { return {-190.0f + 200.0f * static_cast<float>(column), y}; }
+    static Vec2 ChoiceAt(float side, int column, float y) {
+        return {side + 232.0f + (kChoice.x + kChoiceGap) * static_cast<float>(column), y};
+    }
 
     // --- garage
 
@@ -288,7 +369,7 @@ class MainSceneBuilder {
     // The play or buy button of a vehicle screen: named after its field, answering to its dispatch name.
     ObjRef FieldButton(GameObject& panel, const char* field, const char* dispatch, const char* caption,
                        Color color) {
-        Button& b = MakeButton(e_, field, panel, {440, -270}, {280, 86}, color, caption, 40);
+        Button& b = MakeButton(e_, field, panel, {440, -270}, {280, 96}, color, caption, 40);
         Dispatch(b, dispatch);
         e_.AddAlias(dispatch, b.gameObject());
         return b.gameObject();

@@ -76,8 +76,8 @@ void MainUI::ApplyStoredControl() {
 
 void MainUI::ApplyStoredQuality() {
     int32_t stored = Prefs::GetInt("QualitySetting");
-    // An absent key reads 0 and counts as the first choice.
-    if (stored == 0 && !Prefs::HasKey("QualitySetting")) stored = 1;
+    // An absent key is the device's choice (the first one, unless the device is judged stronger).
+    if (!Prefs::HasKey("QualitySetting")) stored = QualitySettings::DeviceChoice();
     if (stored < 1 || stored > 3) return;
     QualitySettings::SetQualityLevel(kQualityLevels[static_cast<size_t>(stored - 1)]);
     SetQualityButtons(stored);

@@ -129,6 +129,14 @@ INSTANTIATE_TEST_SUITE_P(
                     LookCase{"quality 1", [] { Prefs::SetInt("QualitySetting", 1); }, 0, false, false},
                     LookCase{"quality 2", [] { Prefs::SetInt("QualitySetting", 2); }, 2, false, false},
                     LookCase{"quality 3", [] { Prefs::SetInt("QualitySetting", 3); }, 4, false, false},
+                    LookCase{"nothing stored on a stronger device",
+                             [] { QualitySettings::SetDeviceChoice(2); }, 2, false, false},
+                    LookCase{"quality 1 on a stronger device",
+                             [] {
+                                 QualitySettings::SetDeviceChoice(2);
+                                 Prefs::SetInt("QualitySetting", 1);
+                             },
+                             0, false, false},
                     LookCase{"quality 0 stored", [] { Prefs::SetInt("QualitySetting", 0); }, 3, false, false},
                     LookCase{"quality 5", [] { Prefs::SetInt("QualitySetting", 5); }, 3, false, false},
                     LookCase{"fog on", [] { Prefs::SetInt("Fog", 1); }, 0, true, false},

@@ -252,8 +252,15 @@ TEST_F(CrossPromoStrip, BehindThePausedLevelTheIconsDriftThroughTheFocusAndGrowT
     for (int n = 1; n <= 16; ++n) biggest = std::max(biggest, Icon(n).transform().localScale().x);
     EXPECT_GT(biggest, 1.02f);
     EXPECT_LE(biggest, 1.1f);
-    // Every icon stays within the strip as it comes round.
-    for (int n = 1; n <= 16; ++n) EXPECT_LE(std::fabs(Icon(n).transform().localPosition().x), 620.0f) << n;
+    // Every icon in sight stays within the strip as it comes round; the rest wait out of sight.
+    int shown = 0;
+    for (int n = 1; n <= 16; ++n) {
+        if (!Icon(n).activeSelf()) continue;
+        ++shown;
+        EXPECT_LE(std::fabs(Icon(n).transform().localPosition().x) + 47.0f, 620.0f) << n;
+    }
+    EXPECT_GE(shown, 10);
+    EXPECT_LT(shown, 16);
 }
 
 }  // namespace

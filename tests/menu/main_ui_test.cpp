@@ -169,6 +169,21 @@ TEST_F(MainUISettings, StoredValuesOutsideTheDocumentedOnesFallBack) {
         EXPECT_TRUE(Interactable(name)) << name;
 }
 
+TEST_F(MainUISettings, WithNothingStoredTheDevicesChoiceStandsAndTheStoredOneWins) {
+    QualitySettings::SetDeviceChoice(2);
+    EnterMenu();
+    EXPECT_EQ(QualitySettings::GetQualityLevel(), 2);
+    EXPECT_FALSE(Interactable("QualityNormal"));
+    EXPECT_TRUE(Interactable("QualityFast"));
+    EXPECT_FALSE(Prefs::HasKey("QualitySetting")) << "the device's choice is not the player's";
+    Ui().QualitySetting(1);
+    Restart();
+    QualitySettings::SetDeviceChoice(2);
+    EnterMenu();
+    EXPECT_EQ(QualitySettings::GetQualityLevel(), 0);
+    EXPECT_FALSE(Interactable("QualityFast"));
+}
+
 namespace {
 struct QualityCase {
     int32_t quality;

@@ -1,7 +1,9 @@
 // The web build in Debian's headless Chromium, as a player on a phone would use it: the page loads
 // without a console error and draws; taps go through the menu into level 1, where the autopilot demo
-// (?demo=1) wins; a reload keeps the coins, the unlocked level and a setting; a second tab is told
-// the game is open elsewhere; a browser without IndexedDB still plays and says so.
+// (?demo=1) wins; a reload keeps the coins, the unlocked level and a setting; vibration turned off
+// keeps the phone still; a second tab is told the game is open elsewhere; a browser without
+// IndexedDB still plays and says so. On a phone: every touch target a finger's width, the canvas at
+// two device pixels to one, two thumbs, tilt, the back gesture, the thanks screen, offline.
 //   node web/test/browser_test.mjs SITE_DIR [--shots DIR] [--bench] [--phone]  (--phone: only the phone's part)
 import { chromium } from 'playwright-core';
 import { execFileSync } from 'node:child_process';
@@ -135,6 +137,9 @@ async function playAsAPlayer(context, base) {
 
   let s = await stepUntil(page, (x) => x.scene === 'MainScene', 600);
   check(s.scene === 'MainScene', 'the menu opens');
+  const canvas = await canvasPixels(page);
+  check(canvas.width === Math.round(canvas.cssWidth) && canvas.height === Math.round(canvas.cssHeight),
+    `at one device pixel to a CSS pixel the canvas draws at its size (${canvas.width} x ${canvas.height})`);
   // The first start's hint slides in and out over the menu before it takes taps.
   await step(page, 480);
   const menuStats = await pictureStats(page, await screenshot(page, 'web_menu'));
@@ -185,6 +190,20 @@ async function playAsAPlayer(context, base) {
   check(s.store.TotalMoney === coins, `after a reload the coins are still there (${s.store.TotalMoney})`);
   check(s.store.LevelCompleteT >= 1, 'after a reload level 2 is still unlocked');
   check(s.store.Control === control, 'after a reload the steering setting is still the wheel');
+
+  // Vibration off in the settings: the next hitch keeps the phone still.
+  await step(page, 240);
+  await tap(page, 'OnSetting');
+  await step(page, 120);
+  await tap(page, 'VibrationOff');
+  check((await state(page)).store.Vibration === 0, 'a tap in the settings turns the vibration off');
+  await tap(page, 'OnBackFromSetting');
+  await step(page, 120);
+  s = await enterLevel1(page);
+  s = await stepUntil(page, (x) => x.demo === 'hauling along the route' || x.demo === 'won' || x.demo === 'lost', DEMO_FRAME_LIMIT);
+  const stillBuzzes = await page.evaluate(() => window.buzzes);
+  check(s.demo === 'hauling along the route' && stillBuzzes.length === 0,
+    `with the vibration off the hitch does not buzz (stage ${s.demo}, buzzes ${JSON.stringify(stillBuzzes)})`);
 
   const second = await context.newPage();
   watchConsole(second, errors);
@@ -241,7 +260,7 @@ async function controlAt(page, kind) {
   const r = await page.evaluate(() => { const b = window.Module.canvas.getBoundingClientRect(); return { x: b.left, y: b.top, w: b.width, h: b.height }; });
   const scale = Math.min(r.w / 1280, r.h / 720), half = r.w / 2 / scale;
   // The engine-power slider is the level's own: 260 wide, its centre 480 right of the middle.
-  const at = { gas: [half - 130 + 40, -115], left: [-half + 130 - 30, -250], power: [480, -300] }[kind];
+  const at = { gas: [half - 130 + 40, -115], left: [-half + 130 - 30, -250], power: [480, -305] }[kind];
   return { x: r.x + r.w / 2 + at[0] * scale, y: r.y + r.h / 2 - at[1] * scale, half: 130 * scale };
 }
 
@@ -254,6 +273,27 @@ async function tilt(page, beta, angle) {
   return (await state(page)).steer;
 }
 
+// The canvas's own pixels beside its size on the page.
+async function canvasPixels(page) {
+  return page.evaluate(() => {
+    const c = window.Module.canvas, r = c.getBoundingClientRect();
+    return { width: c.width, height: c.height, cssWidth: r.width, cssHeight: r.height };
+  });
+}
+
+// Every button, slider and driving control in view is at least 48 CSS px each way (9 mm, a finger's
+// width) and inside the safe area.
+async function checkTargets(page, where, least = 3) {
+  const targets = await page.evaluate(() => window.haulage.buttons());
+  const small = targets.filter((b) => b.width < 47.5 || b.height < 47.5);
+  const outside = targets.filter((b) => b.left < NOTCH.left - 0.5 || b.top < NOTCH.top - 0.5 ||
+    b.left + b.width > PHONE.viewport.width - NOTCH.right + 0.5 || b.top + b.height > PHONE.viewport.height - NOTCH.bottom + 0.5);
+  const named = (list) => list.map((b) => `${b.name} ${b.width.toFixed(0)}x${b.height.toFixed(0)}`).join(', ');
+  check(targets.length >= least && small.length === 0 && outside.length === 0,
+    `${where}: every touch target (${targets.length}) is at least 48 px and inside the safe area` +
+    (small.length ? '; too small: ' + named(small) : '') + (outside.length ? '; outside: ' + named(outside) : ''));
+}
+
 async function setVisible(page, visible) {
   await page.evaluate((v) => {
     Object.defineProperty(document, 'visibilityState', { get: () => (v ? 'visible' : 'hidden'), configurable: true });
@@ -261,10 +301,13 @@ async function setVisible(page, visible) {
   }, visible);
 }
 
-async function enterLevel1(page) {
+// Through the garage and the level choice (`targets`: each screen's touch targets checked on the way).
+async function enterLevel1(page, targets = false) {
+  const screens = { OnMainPlayButton: 'the truck screen', PlayButtonTruck: 'the trailer screen', PlayButtonT: 'level selection' };
   for (const name of ['OnMainPlayButton', 'PlayButtonTruck', 'PlayButtonT', 'Level1']) {
     await tap(page, name);
     await step(page, 90);
+    if (targets && screens[name]) await checkTargets(page, screens[name]);
   }
   const s = await stepUntil(page, (x) => x.scene === 'PlayScene' && x.truckX !== undefined, 600);
   await step(page, 240);
@@ -293,15 +336,32 @@ async function playOnAPhone(base) {
     let s = await stepUntil(page, (x) => x.scene === 'MainScene', 600);
     await step(page, 480);
     await screenshot(page, 'phone_menu');
-    const buttons = await page.evaluate(() => window.haulage.buttons());
-    const outside = buttons.filter((b) => b.left < NOTCH.left - 0.5 || b.top < NOTCH.top - 0.5 ||
-      b.left + b.width > PHONE.viewport.width - NOTCH.right + 0.5 || b.top + b.height > PHONE.viewport.height - NOTCH.bottom + 0.5);
-    check(buttons.length > 3 && outside.length === 0,
-      `every menu button (${buttons.length}) is inside the safe area` + (outside.length ? ': ' + outside.map((b) => b.name).join(' ') : ''));
+    await checkTargets(page, 'the menu');
+    // Sharp on a phone that costs it little: two device pixels to a CSS pixel, not three, and the
+    // fastest graphics while the player has chosen none.
+    const canvas = await canvasPixels(page);
+    check(Math.abs(canvas.width - 2 * canvas.cssWidth) <= 1 && Math.abs(canvas.height - 2 * canvas.cssHeight) <= 1,
+      `at three device pixels to one the canvas draws at two (${canvas.width} x ${canvas.height} for ${canvas.cssWidth} x ${canvas.cssHeight})`);
+    check(s.deviceQuality === 1 && s.quality === 0 && s.store.QualitySetting === undefined,
+      `the phone starts on the fastest graphics without storing a choice (choice ${s.deviceQuality}, level ${s.quality})`);
+
+    // The settings: every target a finger's width; tilt sensitivity and vibration stored at a tap.
+    await tap(page, 'OnSetting');
+    await step(page, 120);
+    await screenshot(page, 'phone_settings');
+    await checkTargets(page, 'the settings');
+    await tap(page, 'TiltQuick');
+    await tap(page, 'VibrationOff');
+    s = await state(page);
+    check(s.store.TiltSensitivity === 200 && s.store.Vibration === 0, 'taps store a quick tilt and no vibration');
+    await tap(page, 'VibrationOn');
+    await tap(page, 'OnBackFromSetting');
+    await step(page, 120);
 
     // Two thumbs at once: the left arrow and the gas pedal.
-    s = await enterLevel1(page);
+    s = await enterLevel1(page, true);
     check(s.scene === 'PlayScene', 'a phone enters level 1');
+    await checkTargets(page, 'level 1');
     const cdp = await context.newCDPSession(page);
     const gas = await controlAt(page, 'gas'), left = await controlAt(page, 'left');
     const before = await state(page);
@@ -351,6 +411,7 @@ async function playOnAPhone(base) {
     await setVisible(page, true);
     await step(page, 60);
     await screenshot(page, 'phone_paused');
+    await checkTargets(page, 'the pause menu');
     await tap(page, 'OnResume');
     await step(page, 60);
     check((await state(page)).timeScale > 0.5, 'the pause menu resumes the level');
@@ -410,9 +471,22 @@ async function playOnAPhone(base) {
     await page.evaluate(() => history.back());
     await page.waitForTimeout(200);
     await step(page, 30);
-    const thanks = await page.evaluate(() => document.getElementById('status').textContent);
-    check(/Thanks for playing/.test(thanks), 'history back on the menu reaches the thanks-for-playing screen');
-    await screenshot(page, 'phone_thanks');
+    s = await stepUntil(page, (x) => x.scene === 'Thanks', 120);
+    await step(page, 30);
+    const thanks = await pictureStats(page, await screenshot(page, 'phone_thanks'));
+    check(s.scene === 'Thanks' && thanks.colours > 20 && thanks.spread > 8,
+      `history back on the menu reaches the game's own thanks screen (${thanks.colours} colours, spread ${thanks.spread.toFixed(1)})`);
+    await checkTargets(page, 'the thanks screen', 1);
+    const again = await page.evaluate(() => window.haulage.button('PlayAgain'));
+    check(again !== null, 'the thanks screen offers to play again');
+    const reloaded = page.waitForEvent('load');
+    await page.touchscreen.tap(again.x, again.y);
+    await page.evaluate(() => window.haulage.step(2)).catch(() => {});
+    await reloaded;
+    await page.waitForFunction(() => window.haulage && window.haulage.timing.first_frame, null, { timeout: 120000 });
+    s = await stepUntil(page, (x) => x.scene === 'MainScene', 600);
+    check(s.scene === 'MainScene' && s.store.TiltSensitivity === 200 && s.store.Control === 2,
+      'play again returns to the menu with the settings kept');
 
     // Offline: the service worker serves the page once the server is gone.
     await page.evaluate(() => navigator.serviceWorker.ready);

@@ -2,16 +2,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "app/desktop_habits.h"
+#include "app/thanks_screen.h"
 #include "platform/core/engine.h"
 #include "platform/core/events.h"
 #include "platform/core/json.h"
 #include "platform/data/level_data.h"
 #include "platform/desktop/audio/synth.h"
 #include "platform/desktop/input/pointer_input.h"
+#include "platform/desktop/render/device_quality.h"
 #include "platform/desktop/ui/ui_layout.h"
 #include "platform/physics/vehicle.h"
+#include "platform/scene/render.h"
 #include "platform/scene/ui.h"
 #include "platform/store/sqlite_store.h"
 #include "platform/web/page.h"
@@ -77,7 +81,9 @@ WebApp::WebApp(WebOptions options)
     : options_(std::move(options)),
       watch_(std::make_unique<EventWatch>()),
       game_(GameOptionsFor(options_, watch_.get())),
-      front_(game_.engine()) {}
+      front_(game_.engine()) {
+    RegisterThanksScreen(game_.engine(), [this] { playAgain_ = true; });
+}
 
 WebApp::~WebApp() {
     game_.Shutdown();
@@ -91,13 +97,25 @@ bool WebApp::Open(std::string& error) {
     std::string warning;
     if (!front_.Open(fo, error, &warning)) return false;
     if (!warning.empty()) Debug::Log(warning);
+    JudgeDevice();
     game_.Start();
     start_ = web::NowSeconds();
     return true;
 }
 
+// A player who never chose the graphics gets what this phone, tablet or computer can draw.
+void WebApp::JudgeDevice() {
+    desktop::DeviceTraits device;
+    device.pixelRatio = web::DevicePixelRatio();
+    web::ScreenCssSize(device.screenWidth, device.screenHeight);
+    device.touch = web::TouchScreen();
+    device.gpu = web::GpuName();
+    const int choice = desktop::QualityChoiceForDevice(device);
+    game_.engine().Slot<RenderState>().deviceQualityChoice = choice;
+    Debug::Log("graphics for this device: choice " + std::to_string(choice) + " (" + device.gpu + ")");
+}
+
 void WebApp::AnimationFrame() {
-    if (ended_) return;
     // Closing the tab is the page's business; the back key on the menu ends the game.
     front_.PumpEvents();
     Engine& engine = game_.engine();
@@ -109,14 +127,13 @@ void WebApp::AnimationFrame() {
         dropped_ += due - kMaxCatchUpFrames;
         due = kMaxCatchUpFrames;
     }
-    for (int i = 0; i < static_cast<int>(due) && !ended_; ++i) RunOneFrame();
+    for (int i = 0; i < static_cast<int>(due); ++i) RunOneFrame();
     AfterFrames();
 }
 
 void WebApp::Step(int frames) {
-    if (ended_) return;
     front_.PumpEvents();
-    for (int i = 0; i < frames && !ended_; ++i) RunOneFrame();
+    for (int i = 0; i < frames; ++i) RunOneFrame();
     // The frames stepped here are not owed to real time again.
     const double now = web::NowSeconds() - start_;
     const double behind =
@@ -132,12 +149,17 @@ void WebApp::RunOneFrame() {
     game_.RunFrame();
     front_.AfterFrame();
     PersistIfWritten();
-    if (engine.quitRequested()) {
-        ended_ = true;
-        game_.Shutdown();
-        web::PersistStore();
-        web::Reached("ended");
-    }
+    if (engine.quitRequested() && !ended_) ShowThanks();
+}
+
+// A tab cannot close itself: once the game has quit, with everything stored, it thanks the player on
+// a screen of its own, whose button has the page start the game again.
+void WebApp::ShowThanks() {
+    ended_ = true;
+    game_.Shutdown();
+    web::PersistStore();
+    game_.engine().LoadScene(kThanksScreen);
+    web::Reached("ended");
 }
 
 // The autopilot takes the wheel of the demo level each time the player enters it.
@@ -163,6 +185,7 @@ void WebApp::AfterFrames() {
     if (watch_->buzz && (!store.HasKey("Vibration") || store.GetInt("Vibration") != 0))
         web::Vibrate(watch_->buzz);
     watch_->buzz = nullptr;
+    if (std::exchange(playAgain_, false)) web::Reached("play_again");
     front_.Draw();
     if (!firstFrameDrawn_) {
         firstFrameDrawn_ = true;
@@ -224,6 +247,8 @@ std::string WebApp::StateJson() {
     j.End();
     j.Field("demo", pilot_ ? StageName(pilot_->stage()) : "");
     j.Field("timeScale", engine.timeScale());
+    const RenderState& render = engine.Slot<RenderState>();
+    j.Field("quality", render.qualityLevel).Field("deviceQuality", render.deviceQualityChoice);
     const VehicleControls held = VehicleInput::Held();
     j.Field("throttle", held.throttle).Field("steer", held.steer);
     if (const GameObject* truck = engine.FindWithTag("PlayerTractor")) {
@@ -241,8 +266,8 @@ void WebApp::Back() {
 }
 
 void WebApp::VisibilityChanged(bool visible) {
-    if (ended_) return;
     front_.FocusChanged(visible);
+    if (ended_) return;
     // Through the level's own pause, as the pause button does, with no advertisement.
     if (!visible) TellLevelAboutFocus(game_.engine(), false, nullptr);
 }
@@ -256,23 +281,33 @@ std::string WebApp::ButtonRectsJson() {
     web::CanvasCssSize(cssWidth, cssHeight);
     const desktop::CanvasMapping mapping = desktop::CanvasMapping::For(cssWidth, cssHeight);
     std::string out = "[";
-    for (const desktop::UiElement& element : desktop::CollectInterface(game_.engine())) {
-        if (!element.button || !desktop::ButtonTakesTaps(*element.object)) continue;
-        Vec2 corners[4];
-        element.Corners(corners);
+    // Greyed choices count too: a finger may want them next.
+    auto add = [&](const std::string& name, const Vec2* corners) {
         Vec2 low = mapping.ToPixels(corners[0]), high = low;
-        for (const Vec2& c : corners) {
-            const Vec2 p = mapping.ToPixels(c);
+        for (int i = 0; i < 4; ++i) {
+            const Vec2 p = mapping.ToPixels(corners[i]);
             low = {std::min(low.x, p.x), std::min(low.y, p.y)};
             high = {std::max(high.x, p.x), std::max(high.y, p.y)};
         }
         // Buttons parked off screen (a panel slid away) are not in view.
         if (high.x < 0 || high.y < 0 || low.x > static_cast<float>(cssWidth) ||
             low.y > static_cast<float>(cssHeight))
-            continue;
+            return;
         if (out.size() > 1) out += ",";
-        out += "[\"" + element.object->name() + "\"," + std::to_string(low.x) + "," + std::to_string(low.y) +
-               "," + std::to_string(high.x - low.x) + "," + std::to_string(high.y - low.y) + "]";
+        out += "[\"" + name + "\"," + std::to_string(low.x) + "," + std::to_string(low.y) + "," +
+               std::to_string(high.x - low.x) + "," + std::to_string(high.y - low.y) + "]";
+    };
+    for (const desktop::UiElement& element : desktop::CollectInterface(game_.engine())) {
+        if (!element.button && !element.slider) continue;
+        Vec2 corners[4];
+        element.Corners(corners);
+        add(element.object->name(), corners);
+    }
+    for (const desktop::FrontEnd::ControlPlace& c : front_.DrivingControlsInView()) {
+        const float hw = c.width / 2, hh = c.height / 2;
+        const Vec2 corners[4] = {
+            {c.x - hw, c.y - hh}, {c.x + hw, c.y - hh}, {c.x + hw, c.y + hh}, {c.x - hw, c.y + hh}};
+        add(c.name, corners);
     }
     return out + "]";
 }

@@ -46,7 +46,8 @@ class WebApp {
     void VisibilityChanged(bool visible);
     // The phone's orientation from the page's deviceorientation events.
     void DeviceTilt(float beta, float gamma, int screenAngle);
-    // [[x, y, width, height], ...] in CSS pixels of the canvas: every button in view.
+    // [["name", x, y, width, height], ...] in CSS pixels of the canvas: every button (greyed ones too),
+    // slider and on-screen driving control in view.
     std::string ButtonRectsJson();
     bool ended() const { return ended_; }
     // The benchmark: level 1 at a quality level (0 to 4), `frames` frames each drawn and finished.
@@ -54,10 +55,12 @@ class WebApp {
 
   private:
     class EventWatch;
+    void JudgeDevice();
     void RunOneFrame();
     void DriveDemo();
     void AfterFrames();
     void PersistIfWritten();
+    void ShowThanks();
 
     WebOptions options_;
     std::unique_ptr<EventWatch> watch_;
@@ -71,7 +74,10 @@ class WebApp {
     uint64_t valuesPersisted_ = 0;
     bool firstFrameDrawn_ = false;
     bool menuReached_ = false;
+    // The game has quit: the thanks screen is up.
     bool ended_ = false;
+    // Its button was tapped: the page starts the game again.
+    bool playAgain_ = false;
 };
 
 }  // namespace hg

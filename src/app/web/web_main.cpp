@@ -80,7 +80,8 @@ EMSCRIPTEN_KEEPALIVE void haulage_tilt(float beta, float gamma, int screenAngle)
     if (gApp) gApp->DeviceTilt(beta, gamma, screenAngle);
 }
 
-// [["name", x, y, width, height], ...]: the buttons in view, in CSS pixels of the canvas.
+// [["name", x, y, width, height], ...]: the buttons, sliders and driving controls in view, in CSS
+// pixels of the canvas.
 EMSCRIPTEN_KEEPALIVE const char* haulage_buttons() {
     gReply = gApp ? gApp->ButtonRectsJson() : std::string("[]");
     return gReply.c_str();

@@ -57,7 +57,7 @@ void LearningHints::Dismiss() {
 GameObject& BuildLearningHints(Engine& engine, AidContext& context, GameObject& panel, ObjRef parkingMeter) {
     GameObject& card = engine.CreateObject("HintCard", &panel);
     card.transform().SetLocalPosition({0, 175, 0});
-    card.AddComponent<RectBox>(Vec2{720, 60}, Color{0.05f, 0.07f, 0.11f, 0.8f});
+    card.AddComponent<RectBox>(Vec2{720, 96}, Color{0.05f, 0.07f, 0.11f, 0.8f});
     LearningHints& hints =
         engine.CreateObject("LearningHints", &context.gameObject()).AddComponent<LearningHints>();
     hints.Context = context;
@@ -69,8 +69,9 @@ GameObject& BuildLearningHints(Engine& engine, AidContext& context, GameObject& 
     text.fontSize = 22;
     hints.Words = text;
     GameObject& ok = engine.CreateObject("HintOk", &card);
-    ok.transform().SetLocalPosition({305, 0, 0});
-    ok.AddComponent<RectBox>(Vec2{90, 48}, Color{0.0f, 0.45f, 0.70f, 1});
+    ok.transform().SetLocalPosition({300, 0, 0});
+    // A finger's width on a phone held sideways.
+    ok.AddComponent<RectBox>(Vec2{110, 94}, Color{0.0f, 0.45f, 0.70f, 1});
     ok.AddComponent<Text>("GOT IT").fontSize = 20;
     Ref<LearningHints> ref = hints;
     ok.AddComponent<Button>().AddListener([ref] {

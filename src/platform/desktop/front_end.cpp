@@ -130,6 +130,43 @@ int FrontEnd::drawCalls() const {
     return impl_->scene.stats().drawCalls;
 }
 
+namespace {
+
+const char* ControlName(ControlKind kind) {
+    switch (kind) {
+        case ControlKind::Left:
+            return "Left";
+        case ControlKind::Right:
+            return "Right";
+        case ControlKind::Gas:
+            return "Gas";
+        case ControlKind::Brake:
+            return "Brake";
+        case ControlKind::Wheel:
+            return "Wheel";
+        case ControlKind::Stick:
+            return "Stick";
+        case ControlKind::TiltGauge:
+            break;
+    }
+    return "";
+}
+
+}  // namespace
+
+std::vector<FrontEnd::ControlPlace> FrontEnd::DrivingControlsInView() {
+    Impl& m = *impl_;
+    std::vector<ControlPlace> out;
+    if (!m.ControlsVisible()) return out;
+    m.touch.SetLayout(LayoutFor(VehicleSettings::steering()));
+    m.touch.SetCanvasHalfWidth(m.Mapping().halfWidth());
+    for (const OnScreenControl& c : m.touch.Controls())
+        // The tilt gauge only shows the steering: nothing there takes a finger.
+        if (c.kind != ControlKind::TiltGauge)
+            out.push_back({ControlName(c.kind), c.centre.x, c.centre.y, c.size.x, c.size.y});
+    return out;
+}
+
 // --- what is drawn
 
 CanvasMapping FrontEnd::Impl::Mapping() const {
@@ -192,6 +229,7 @@ void FrontEnd::AfterFrame() {
 
 bool FrontEnd::Draw(bool present) {
     Impl& m = *impl_;
+    if (m.window.FitCanvas()) m.redraw = true;
     CanvasMapping mapping = m.Mapping();
     const int level = QualitySettings::GetQualityLevel();
     QualityProfile quality = QualityProfile::ForLevel(level);

@@ -130,6 +130,15 @@ class FrontEnd {
     // Draw calls of the last 3D pass.
     int drawCalls() const;
 
+    // An on-screen driving control a finger can hold, as drawn: its centre and size in canvas
+    // reference pixels (1280 x 720, y up).
+    struct ControlPlace {
+        std::string name;
+        float x = 0, y = 0, width = 0, height = 0;
+    };
+    // Those in view now (none while the level hides them).
+    std::vector<ControlPlace> DrivingControlsInView();
+
   private:
     struct Impl;
     std::unique_ptr<Impl> impl_;

@@ -90,6 +90,8 @@ void FrontEnd::SetInputObserver(InputObserver* observer) {
 
 bool FrontEnd::PumpEvents() {
     Impl& m = *impl_;
+    // The page may have resized the canvas: taps land on its new pixels.
+    if (m.window.FitCanvas()) m.redraw = true;
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) m.HandleEvent(ev);
     return !m.closed;

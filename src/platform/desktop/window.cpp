@@ -2,6 +2,12 @@
 
 #include <SDL2/SDL.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
+
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string_view>
 
@@ -22,6 +28,11 @@ namespace {
 // At least this much of a remembered window must lie on a display, or it opens centred (a display
 // that was unplugged since).
 constexpr int kVisibleMargin = 64;
+
+#ifdef __EMSCRIPTEN__
+// A phone's third device pixel costs more than twice the drawing of the second and is hardly seen.
+constexpr double kMaxPixelRatio = 2.0;
+#endif
 
 bool OnSomeDisplay(int x, int y, int width, int height) {
     SDL_Rect window{x, y, width, height};
@@ -68,7 +79,12 @@ bool Window::Open(const WindowOptions& o, std::string& error) {
 #endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+#ifdef __EMSCRIPTEN__
+    // The canvas's resolution is the window's own business (FitCanvas), not SDL's.
+    Uint32 flags = SDL_WINDOW_OPENGL;
+#else
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
     if (o.hidden)
         flags |= SDL_WINDOW_HIDDEN;
     else
@@ -116,14 +132,37 @@ void Window::DrawableSize(int& width, int& height) const {
         width = impl_->width, height = impl_->height;
         return;
     }
+#ifdef __EMSCRIPTEN__
+    // SDL counts the window's own size here; the canvas has the pixels FitCanvas gave it.
+    emscripten_get_canvas_element_size("#canvas", &width, &height);
+#else
     SDL_GL_GetDrawableSize(impl_->window, &width, &height);
+#endif
+}
+
+bool Window::FitCanvas() {
+#ifdef __EMSCRIPTEN__
+    double cssWidth = 0, cssHeight = 0;
+    if (emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight) != EMSCRIPTEN_RESULT_SUCCESS)
+        return false;
+    const double ratio = std::clamp(emscripten_get_device_pixel_ratio(), 1.0, kMaxPixelRatio);
+    const int width = std::max(1, static_cast<int>(std::lround(cssWidth * ratio)));
+    const int height = std::max(1, static_cast<int>(std::lround(cssHeight * ratio)));
+    int now[2] = {0, 0};
+    emscripten_get_canvas_element_size("#canvas", &now[0], &now[1]);
+    if (now[0] == width && now[1] == height) return false;
+    emscripten_set_canvas_element_size("#canvas", width, height);
+    return true;
+#else
+    return false;
+#endif
 }
 
 float Window::PixelRatio() const {
     if (impl_->hidden || !impl_->window) return 1.0f;
     int w = 0, h = 0, dw = 0, dh = 0;
     SDL_GetWindowSize(impl_->window, &w, &h);
-    SDL_GL_GetDrawableSize(impl_->window, &dw, &dh);
+    DrawableSize(dw, dh);
     return w > 0 ? static_cast<float>(dw) / static_cast<float>(w) : 1.0f;
 }
 

@@ -38,6 +38,9 @@ class Window {
     bool open() const;
     // Size of the drawable area in pixels.
     void DrawableSize(int& width, int& height) const;
+    // In a browser: the canvas's pixels follow its size on the page at the device's pixel ratio,
+    // at most 2; true when they changed (what was drawn is gone). Nothing to do on the desktop.
+    bool FitCanvas();
     // Drawable pixels per window point (above 1 on high-density screens).
     float PixelRatio() const;
     // The display's refresh rate in Hz, 0 when the display does not tell.

@@ -31,4 +31,11 @@ void QualitySettings::SetQualityLevel(int index) {
     if (index >= 0 && index <= 5) Current().qualityLevel = index;
 }
 
+int QualitySettings::DeviceChoice() {
+    return Current().deviceQualityChoice;
+}
+void QualitySettings::SetDeviceChoice(int choice) {
+    if (choice >= 1 && choice <= 3) Current().deviceQualityChoice = choice;
+}
+
 }  // namespace hg

@@ -32,6 +32,9 @@ struct RenderState {
     Color ambient{0.5f, 0.5f, 0.5f, 1};
     Material skybox{"Default"};
     int qualityLevel = 0;
+    // The graphics choice (1 fast, 2 normal, 3 awesome) that stands while the player has made none:
+    // the device's own (the front end judges it), else the fastest.
+    int deviceQualityChoice = 1;
     Color fogColor{0.7f, 0.75f, 0.8f, 1};
 };
 
@@ -46,6 +49,9 @@ struct RenderSettings {
 struct QualitySettings {
     static int GetQualityLevel();
     static void SetQualityLevel(int index);
+    // What "QualitySetting" means while it is absent (1 to 3).
+    static int DeviceChoice();
+    static void SetDeviceChoice(int choice);
 };
 
 }  // namespace hg

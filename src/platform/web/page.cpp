@@ -24,7 +24,39 @@ EM_JS(void, PageVibrate, (const char* pattern), {
     if (navigator.vibrate) navigator.vibrate(UTF8ToString(pattern).split(',').map(Number));
 });
 
+EM_JS(int, PageScreenWidth, (), { return screen.width | 0; });
+EM_JS(int, PageScreenHeight, (), { return screen.height | 0; });
+EM_JS(int, PageTouchScreen, (),
+      { return (navigator.maxTouchPoints > 0 || matchMedia("(pointer: coarse)").matches) ? 1 : 0; });
+// The unmasked name where the browser tells it (most do), else the context's own.
+EM_JS(void, PageGpuName, (char* out, int size), {
+    let name = "";
+    try {
+        const gl = Module.canvas && Module.canvas.getContext("webgl2");
+        const info = gl && gl.getExtension("WEBGL_debug_renderer_info");
+        name = gl ? String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER) || "") : "";
+    } catch (e) {
+        name = "";
+    }
+    stringToUTF8(name, out, size);
+});
+
 }  // namespace
+
+void ScreenCssSize(int& width, int& height) {
+    width = PageScreenWidth();
+    height = PageScreenHeight();
+}
+
+bool TouchScreen() {
+    return PageTouchScreen() != 0;
+}
+
+std::string GpuName() {
+    char name[256] = {};
+    PageGpuName(name, static_cast<int>(sizeof name));
+    return name;
+}
 
 void Vibrate(const char* pattern) {
     PageVibrate(pattern);

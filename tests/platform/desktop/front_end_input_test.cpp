@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -144,6 +145,36 @@ TEST_F(PictureTest, HoldingTheGasPedalDrivesTheTruckAndTheSliderFollowsADrag) {
         EXPECT_NEAR(slider->value(), 0.75f, 0.02f) << "the drag keeps hold off the slider's own height";
         Run(0.1);
     }
+}
+
+// The phone tilted the same way steers little with the gentle choice and much with the quick one.
+TEST_F(PictureTest, TheTiltSensitivityChosenInTheSettingsSteersTheNextLevel) {
+    // Tilt steering chosen earlier; the first start's pop-up seen.
+    OPEN_OR_SKIP(
+        [](ProgressStore& s) {
+            s.SetInt("Control", 2);
+            s.SetInt("Graphics", 1);
+        },
+        kInput);
+    float steer[2] = {0, 0};
+    const char* choices[] = {"TiltGentle", "TiltQuick"};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(choices[i]);
+        Run(2.5);
+        Tap("OnSetting");
+        Run(1.5);
+        Tap(choices[i]);
+        EXPECT_EQ(engine().store().GetInt("TiltSensitivity"), i == 0 ? 50 : 200);
+        // Held level as the level starts: that is the neutral position.
+        front_->DeviceTilt(0, 0, 90);
+        EnterLevel(1);
+        front_->DeviceTilt(10, 0, 90);
+        Run(0.5);
+        steer[i] = std::fabs(VehicleInput::Held().steer);
+        engine().LoadScene("MainScene");
+    }
+    EXPECT_GT(steer[0], 0.05f) << "gentle still steers";
+    EXPECT_GT(steer[1], steer[0] * 2.5f) << "quick steers much more for the same tilt";
 }
 
 TEST_F(PictureTest, TheWindowGoingToTheBackgroundPausesTheLevelWithItsPauseMenuAndNoAdvertisement) {

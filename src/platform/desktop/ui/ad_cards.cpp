@@ -77,11 +77,12 @@ bool AdCards::Tap(Vec2 p, double now) {
     if (!card) return false;
     if (card->rewarded) {
         bool finished = card->secondsShown >= card->videoLength;
-        if (finished && Within(p, UiRenderer::CardCloseButton(), {90, 90})) CloseFront(ShowResult::Finished);
+        if (finished && Within(p, UiRenderer::CardCloseButton(), UiRenderer::CardCloseSize()))
+            CloseFront(ShowResult::Finished);
         if (!finished && Within(p, UiRenderer::CardSkipButton(), UiRenderer::CardButtonSize()))
             CloseFront(ShowResult::Skipped);
     } else if (card->secondsShown >= card->closableAfter &&
-               Within(p, UiRenderer::CardCloseButton(), {90, 90})) {
+               Within(p, UiRenderer::CardCloseButton(), UiRenderer::CardCloseSize())) {
         CloseFront(ShowResult::Finished);
     }
     return true;

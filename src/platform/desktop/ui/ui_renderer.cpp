@@ -660,12 +660,12 @@ void UiRenderer::AdCard(const AdCardView& card) {
     } else if (card.secondsShown < card.closableAfter) {
         std::snprintf(text, sizeof text, "%d",
                       static_cast<int>(std::ceil(card.closableAfter - card.secondsShown)));
-        painter_.Shape(id, CardCloseButton(), {64, 64}, Color{0.2f, 0.2f, 0.24f, 0.9f}, UiMode::Ring);
+        painter_.Shape(id, CardCloseButton(), CardCloseSize(), Color{0.2f, 0.2f, 0.24f, 0.9f}, UiMode::Ring);
         painter_.Text(id, CardCloseButton(), text, 30, Color{1, 1, 1, 0.9f});
         return;
     }
     Vec2 at = CardCloseButton();
-    painter_.Shape(id, at, {64, 64}, Color{0.95f, 0.95f, 0.97f, 1}, UiMode::Ring);
+    painter_.Shape(id, at, CardCloseSize(), Color{0.95f, 0.95f, 0.97f, 1}, UiMode::Ring);
     painter_.Text(id, at, "X", 34, Color{0.1f, 0.1f, 0.12f, 1});
 }
 

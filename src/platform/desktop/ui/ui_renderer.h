@@ -56,11 +56,13 @@ class UiRenderer {
     void Flush();
 
     // Where the card's buttons are (canvas reference pixels), for the pointer.
+    // Every button of a card or a notice is a finger's width on a phone held sideways (94 units).
     static Vec2 CardCloseButton() { return {560, 300}; }
+    static Vec2 CardCloseSize() { return {94, 94}; }
     static Vec2 CardSkipButton() { return {480, -290}; }
-    static Vec2 CardButtonSize() { return {180, 70}; }
+    static Vec2 CardButtonSize() { return {180, 96}; }
     static Vec2 NoticeButton() { return {0, -120}; }
-    static Vec2 NoticeButtonSize() { return {220, 70}; }
+    static Vec2 NoticeButtonSize() { return {220, 96}; }
 
   private:
     void Element(const UiElement& e, const std::vector<UiElement>& all, const GameObject* hovered);

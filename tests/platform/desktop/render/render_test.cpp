@@ -33,6 +33,10 @@ void NightLook(ProgressStore& s) {
 void FogOn(ProgressStore& s) {
     s.SetInt("Fog", 1);
 }
+// The first level's hint card covers a band of the view; the pictures of the far view leave it out.
+void NoHints(ProgressStore& s) {
+    s.SetInt("AidHints", 2);
+}
 
 TEST_F(PictureTest, MenuIsDrawnWithItsButtonsAndText) {
     OPEN_OR_SKIP();
@@ -70,10 +74,13 @@ TEST_F(PictureTest, NightLookIsDarkerThanDayLook) {
 }
 
 TEST_F(PictureTest, FogChangesTheDistantPixels) {
-    OPEN_OR_SKIP();
+    OPEN_OR_SKIP(NoHints);
     EnterLevel(1);
     Shot clear = Draw("level1_clear");
-    OPEN_OR_SKIP(FogOn);
+    OPEN_OR_SKIP([](ProgressStore& s) {
+        NoHints(s);
+        FogOn(s);
+    });
     EnterLevel(1);
     Shot fog = Draw("level1_fog");
     ASSERT_TRUE(RenderSettings::state().fog);
