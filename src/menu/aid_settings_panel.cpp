@@ -1,6 +1,8 @@
 #include "menu/aid_settings_panel.h"
 
 #include "menu/menu_widgets.h"
+#include "menu/move_ui.h"
+#include "platform/core/engine.h"
 #include "platform/scene/ui.h"
 
 namespace hg::menu {
@@ -56,26 +58,25 @@ void AidSettingsPage::Refresh() {
 
 void AidSettingsPage::Open() {
     Refresh();
-    covered_.clear();
-    if (GameObject* settings = gameObject().parent())
-        for (GameObject* child : settings->children())
-            if (child != &gameObject() && child->activeSelf()) {
-                covered_.push_back(*child);
-                child->SetActive(false);
-            }
-    gameObject().SetActive(true);
+    Slide(gameObject(), Settings);
 }
 
 void AidSettingsPage::Close() {
-    gameObject().SetActive(false);
-    for (ObjRef& o : covered_)
-        if (GameObject* g = o.get()) g->SetActive(true);
-    covered_.clear();
+    Slide(Settings, gameObject());
+}
+
+// The page and the settings slide past each other like the menu's other panels; the settings'
+// own widgets are never touched, so they come back exactly as they were left.
+void AidSettingsPage::Slide(const ObjRef& in, const ObjRef& out) {
+    if (MoveUI* mover = gameObject().engine().FindObjectOfType<MoveUI>()) mover->AdjustPanel(in, out);
 }
 
 void BuildAidSettings(Engine& engine, GameObject& settingPanel) {
-    GameObject& page = Box(engine, "AidSettingsPanel", settingPanel, {0, 0}, {1120, 660}, kPage);
+    // A panel of its own beside the settings on the menu's canvas, waiting off-screen.
+    GameObject& canvas = settingPanel.parent() ? *settingPanel.parent() : settingPanel;
+    GameObject& page = OffscreenPanel(engine, "AidSettingsPanel", canvas, {1120, 660}, kPage);
     AidSettingsPage& aids = page.AddComponent<AidSettingsPage>();
+    aids.Settings = settingPanel;
     Ref<AidSettingsPage> ref = aids;
     Label(engine, "AidsTitle", page, {0, 280}, "DRIVING AIDS", 44);
     float y = 215;
@@ -97,7 +98,6 @@ void BuildAidSettings(Engine& engine, GameObject& settingPanel) {
             if (AidSettingsPage* p = ref.get()) p->Open();
         });
     aids.Refresh();
-    page.SetActive(false);
 }
 
 }  // namespace hg::menu
