@@ -15,7 +15,8 @@ namespace {
 struct Look {
     static constexpr Color kHeading{0.25f, 0.95f, 0.45f, 1};
     static constexpr Color kToTrailer{1.0f, 0.62f, 0.12f, 1};
-    static constexpr Color kGuide{0.3f, 0.85f, 1.0f, 0.85f};
+    // The way to the kingpin in the trailer arrow's orange, apart from the predicted path's cyan.
+    static constexpr Color kGuide{1.0f, 0.62f, 0.12f, 0.85f};
     static constexpr Color kToParking{0.25f, 0.55f, 1.0f, 1};
 };
 

@@ -24,7 +24,8 @@ std::vector<bool> Differs(const Shot& a, const Shot& b, int threshold = 12) {
     std::vector<bool> out(static_cast<size_t>(a.width) * static_cast<size_t>(a.height));
     for (size_t i = 0; i < out.size(); ++i) {
         int d = 0;
-        for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(int(a.rgba[i * 4 + c]) - int(b.rgba[i * 4 + c])));
+        for (int c = 0; c < 3; ++c)
+            d = std::max(d, std::abs(int(a.rgba[i * 4 + c]) - int(b.rgba[i * 4 + c])));
         out[i] = d > threshold;
     }
     return out;
