@@ -4,6 +4,7 @@
 
 #include "level/chase_camera.h"
 #include "platform/core/engine.h"
+#include "platform/physics/physics.h"
 #include "platform/physics/vehicle.h"
 
 namespace hg {
@@ -41,6 +42,27 @@ void HitchGuideBend::Update() {
     if (!trailer || !kingpin || !fifth) return;
     transform().SetPosition(BendFor(fifth->transform().position(), kingpin->transform().position(),
                                     trailer->transform().forward(), MaxAhead));
+}
+
+void GroundUnder::Update() {
+    const GameObject* above = Above.get();
+    if (!above) return;
+    // The chosen level's tiles, once its set-up has switched it on.
+    if (grounds_.empty())
+        for (Terrain* t : Engine::Current().FindObjectsOfType<Terrain>())
+            if (t->gameObject().activeInHierarchy()) grounds_.push_back(*t);
+    const Vec3 p = above->transform().position();
+    for (const Ref<Terrain>& ground : grounds_) {
+        const Terrain* t = ground.get();
+        if (!t) continue;
+        const Vec3 corner = t->transform().position();
+        if (p.x < corner.x || p.z < corner.z || p.x > corner.x + t->size.x || p.z > corner.z + t->size.z)
+            continue;
+        transform().SetPosition({p.x, corner.y + t->SampleHeight(p.x, p.z) + Lift, p.z});
+        return;
+    }
+    // Off every tile: straight under, where a ground would be.
+    transform().SetPosition(p);
 }
 
 void HitchCue::Update() {

@@ -15,7 +15,8 @@ namespace {
 struct Look {
     static constexpr Color kHeading{0.25f, 0.95f, 0.45f, 1};
     static constexpr Color kToTrailer{1.0f, 0.62f, 0.12f, 1};
-    static constexpr Color kGuide{0.3f, 0.85f, 1.0f, 0.85f};
+    // The way to the kingpin in the trailer arrow's orange, apart from the predicted path's cyan.
+    static constexpr Color kGuide{1.0f, 0.62f, 0.12f, 0.85f};
     static constexpr Color kToParking{0.25f, 0.55f, 1.0f, 1};
 };
 
@@ -60,6 +61,12 @@ void ParkingArrow(Engine& engine, GameObject& truck, GameObject& trailerArrowLoo
     p.Look = look;
 }
 
+GameObject& OnTheGroundUnder(Engine& engine, const char* name, GameObject& parent, GameObject& above) {
+    GameObject& o = engine.CreateObject(name, &parent);
+    o.AddComponent<GroundUnder>().Above = above;
+    return o;
+}
+
 // The curve hangs under the trailer's legs, so it goes when the legs go up at the hitch.
 void HitchGuide(Engine& engine, GameObject& trailer, GameObject& truck) {
     GameObject* legs = trailer.FindChild("LegStand");
@@ -70,21 +77,24 @@ void HitchGuide(Engine& engine, GameObject& trailer, GameObject& truck) {
                         "\" has no legs or attach points to follow");
         return;
     }
+    // The curve lies on the ground from under the fifth wheel to under the kingpin.
+    GameObject& start = OnTheGroundUnder(engine, "GuideStart", trailer, *fifthWheel);
+    GameObject& end = OnTheGroundUnder(engine, "GuideEnd", trailer, *kingpin);
     GameObject& bend = engine.CreateObject("GuideBend", &trailer);
     bend.transform().SetLocalPosition(kingpin->transform().localPosition() + Vec3{0, 0, kLineUpAhead});
     HitchGuideBend& steer = bend.AddComponent<HitchGuideBend>();
     steer.Trailer = trailer;
-    steer.Kingpin = *kingpin;
-    steer.FifthWheel = *fifthWheel;
+    steer.Kingpin = end;
+    steer.FifthWheel = start;
     steer.MaxAhead = kLineUpAhead;
     GameObject& guide = engine.CreateObject("HitchGuide", legs);
     Line& line = guide.AddComponent<Line>();
     line.color = Look::kGuide;
     line.width = 0.35f;
     EditorPAth& path = guide.AddComponent<EditorPAth>();
-    path.Point1 = *fifthWheel;
+    path.Point1 = start;
     path.Point2 = bend;
-    path.Point3 = *kingpin;
+    path.Point3 = end;
     path.LineRenderer = line;
     path.vertexCount = 16;
 }

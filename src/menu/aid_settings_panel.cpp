@@ -1,6 +1,8 @@
 #include "menu/aid_settings_panel.h"
 
 #include "menu/menu_widgets.h"
+#include "menu/move_ui.h"
+#include "platform/core/engine.h"
 #include "platform/scene/ui.h"
 
 namespace hg::menu {
@@ -8,7 +10,23 @@ namespace hg::menu {
 namespace {
 
 constexpr Color kPage{0.09f, 0.12f, 0.18f, 0.98f};
-constexpr float kRowHeight = 54.0f;
+// Two columns of five places (nine aids and BACK), each button a finger's width on a phone held
+// sideways.
+constexpr int kRowsPerColumn = 5;
+constexpr float kRowStep = 104.0f;
+constexpr float kTopRow = 176.0f;
+constexpr Vec2 kChoiceSize{270, 94};
+constexpr float kColumnX[2] = {-330.0f, 320.0f};
+
+// Where the `place`th row of the page stands: its label's middle and its button's.
+Vec2 LabelAt(int place) {
+    return {kColumnX[place / kRowsPerColumn] - 165.0f,
+            kTopRow - kRowStep * static_cast<float>(place % kRowsPerColumn)};
+}
+Vec2 ButtonAt(int place) {
+    const Vec2 label = LabelAt(place);
+    return {label.x + 290.0f, label.y};
+}
 
 // Larger text has no level default: it is off until chosen, so it steps between on and off only.
 bool TwoWay(Aid aid) {
@@ -56,48 +74,51 @@ void AidSettingsPage::Refresh() {
 
 void AidSettingsPage::Open() {
     Refresh();
-    covered_.clear();
-    if (GameObject* settings = gameObject().parent())
-        for (GameObject* child : settings->children())
-            if (child != &gameObject() && child->activeSelf()) {
-                covered_.push_back(*child);
-                child->SetActive(false);
-            }
-    gameObject().SetActive(true);
+    Slide(gameObject(), Settings);
 }
 
 void AidSettingsPage::Close() {
-    gameObject().SetActive(false);
-    for (ObjRef& o : covered_)
-        if (GameObject* g = o.get()) g->SetActive(true);
-    covered_.clear();
+    Slide(Settings, gameObject());
+}
+
+// The page and the settings slide past each other like the menu's other panels; the settings'
+// own widgets are never touched, so they come back exactly as they were left.
+void AidSettingsPage::Slide(const ObjRef& in, const ObjRef& out) {
+    if (MoveUI* mover = gameObject().engine().FindObjectOfType<MoveUI>()) mover->AdjustPanel(in, out);
 }
 
 void BuildAidSettings(Engine& engine, GameObject& settingPanel) {
-    GameObject& page = Box(engine, "AidSettingsPanel", settingPanel, {0, 0}, {1120, 660}, kPage);
+    // A panel of its own beside the settings on the menu's canvas, waiting off-screen.
+    GameObject& canvas = settingPanel.parent() ? *settingPanel.parent() : settingPanel;
+    const RectBox* settingsBox = settingPanel.GetComponent<RectBox>();
+    GameObject& page = OffscreenPanel(engine, "AidSettingsPanel", canvas,
+                                      settingsBox ? settingsBox->size : Vec2{1280, 720}, kPage);
     AidSettingsPage& aids = page.AddComponent<AidSettingsPage>();
+    aids.Settings = settingPanel;
     Ref<AidSettingsPage> ref = aids;
-    Label(engine, "AidsTitle", page, {0, 280}, "DRIVING AIDS", 44);
-    float y = 215;
+    Label(engine, "AidsTitle", page, {0, 280}, "DRIVING AIDS", 34);
+    int place = 0;
     for (const AidInfo& info : kAids) {
-        Label(engine, std::string(info.key) + "Label", page, {-250, y}, std::string(info.caption), 28);
-        Button& b =
-            MakeButton(engine, std::string(info.key), page, {200, y}, {400, 46}, Palette::kButton, "", 24);
+        Label(engine, std::string(info.key) + "Label", page, LabelAt(place), std::string(info.caption), 24);
+        Button& b = MakeButton(engine, std::string(info.key), page, ButtonAt(place), kChoiceSize,
+                               Palette::kButton, "", 18);
         b.AddListener([ref, aid = info.aid] {
             if (AidSettingsPage* p = ref.get()) p->Step(aid);
         });
-        y -= kRowHeight;
+        ++place;
     }
-    MakeButton(engine, "AidsBack", page, {0, -285}, {300, 60}, Palette::kBack, "BACK").AddListener([ref] {
-        if (AidSettingsPage* p = ref.get()) p->Close();
-    });
+    const Vec2 back = ButtonAt(place);
+    MakeButton(engine, "AidsBack", page, {(LabelAt(place).x + back.x) * 0.5f, back.y}, {560, 94},
+               Palette::kBack, "BACK")
+        .AddListener([ref] {
+            if (AidSettingsPage* p = ref.get()) p->Close();
+        });
     MakeButton(engine, "OnDrivingAids", settingPanel, {-420, -270}, {240, 60}, Palette::kButton,
                "DRIVING AIDS", 24)
         .AddListener([ref] {
             if (AidSettingsPage* p = ref.get()) p->Open();
         });
     aids.Refresh();
-    page.SetActive(false);
 }
 
 }  // namespace hg::menu

@@ -1,9 +1,8 @@
 #pragma once
 // The driving aids' page of the settings: one button per aid that steps through its choices
-// ("AUTO" on in the first three levels and off after them, "ON", "OFF"), opened from the settings
-// panel and laid over it.
+// ("AUTO" on in the first three levels and off after them, "ON", "OFF"). It is a panel of its own:
+// "DRIVING AIDS" on the settings slides it in and the settings out, its "BACK" the other way.
 #include <string>
-#include <vector>
 
 #include "platform/core/behaviour.h"
 #include "platform/core/object.h"
@@ -27,15 +26,19 @@ class AidSettingsPage : public Behaviour {
     void Step(Aid aid);
     // Shows every aid's stored choice on its button.
     void Refresh();
-    // Opens the page over the settings, whose own widgets step aside until it is closed.
+    // Slides the page in and the settings out.
     void Open();
+    // Slides the settings back in, as they were, and the page out.
     void Close();
 
+    ObjRef Settings;
+
   private:
-    std::vector<ObjRef> covered_;
+    void Slide(const ObjRef& in, const ObjRef& out);
 };
 
-// Builds the page over `settingPanel` and its opening button "OnDrivingAids" on it.
+// Builds the page beside `settingPanel` (on the same canvas) and its opening button "OnDrivingAids"
+// on the settings.
 void BuildAidSettings(Engine& engine, GameObject& settingPanel);
 
 }  // namespace menu

@@ -14,6 +14,7 @@
 #include "level/terrain_switch.h"
 #include "level/way_points.h"
 #include "platform/data/level_data.h"
+#include "platform/physics/physics.h"
 #include "platform/physics/rig_builder.h"
 #include "platform/scene/ui.h"
 
@@ -151,7 +152,15 @@ TEST(DriverGuides, TheArrowAboveTheCabPointsAtTheTrailer) {
               screen.engine().FindWithTag("PlayerTractor")->transform().position().y + 4);
 }
 
-TEST(DriverGuides, TheHitchGuideRunsFromTheFifthWheelToTheKingpinUntilTheHitch) {
+// On the ground right under `above`: the same place seen from above, and well below it.
+void ExpectOnTheGroundUnder(Vec3 point, Vec3 above, float groundHeight) {
+    EXPECT_NEAR(point.x, above.x, 1e-3f);
+    EXPECT_NEAR(point.z, above.z, 1e-3f);
+    EXPECT_NEAR(point.y, groundHeight, 0.15f);
+    EXPECT_LT(point.y, above.y - 0.5f);
+}
+
+TEST(DriverGuides, TheHitchGuideRunsOnTheGroundFromUnderTheFifthWheelToUnderTheKingpinUntilTheHitch) {
     LevelScreen screen({2});
     screen.Frames(2);
     GameObject& guide = screen.Find("Trailer/LegStand/HitchGuide");
@@ -160,12 +169,25 @@ TEST(DriverGuides, TheHitchGuideRunsFromTheFifthWheelToTheKingpinUntilTheHitch) 
     ASSERT_EQ(line.positionCount(), static_cast<size_t>(path.vertexCount) + 1);
     const Vec3 fifthWheel = screen.Find("PlayerTractor/Truck Attach Point").transform().position();
     const Vec3 kingpin = screen.Find("Trailer/Trailer Attach Point").transform().position();
-    EXPECT_TRUE(line.points().front() == fifthWheel);
-    EXPECT_TRUE(line.points().back() == kingpin);
+    const Terrain* ground = nullptr;
+    for (Terrain* t : screen.engine().FindObjectsOfType<Terrain>())
+        if (t->gameObject().activeInHierarchy()) {
+            const Vec3 c = t->transform().position();
+            if (kingpin.x >= c.x && kingpin.z >= c.z && kingpin.x <= c.x + t->size.x &&
+                kingpin.z <= c.z + t->size.z)
+                ground = t;
+        }
+    ASSERT_NE(ground, nullptr);
+    const auto heightAt = [&](Vec3 p) {
+        return ground->transform().position().y + ground->SampleHeight(p.x, p.z);
+    };
+    ExpectOnTheGroundUnder(line.points().front(), fifthWheel, heightAt(fifthWheel));
+    ExpectOnTheGroundUnder(line.points().back(), kingpin, heightAt(kingpin));
+    for (const Vec3& p : line.points()) EXPECT_LT(p.y, kingpin.y - 0.5f) << "no point floats at deck height";
     // The curve comes in from ahead of the trailer, the way the truck backs onto it.
     const Vec3 ahead = screen.engine().FindWithTag("Trailer")->transform().forward();
     const Vec3 last = line.points()[line.points().size() - 2];
-    EXPECT_GT(Vec3::Dot(last - kingpin, ahead), 0.0f);
+    EXPECT_GT(Vec3::Dot(last - line.points().back(), ahead), 0.0f);
 
     GameObject& truck = *screen.engine().FindWithTag("PlayerTractor");
     GameObject& trailer = *screen.engine().FindWithTag("Trailer");

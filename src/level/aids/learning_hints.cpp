@@ -36,13 +36,20 @@ bool LearningHints::Due(int index) const {
     }
 }
 
+// The hint about the band is passed over while the player has the band turned off.
+bool LearningHints::Applies(int index) const {
+    const AidContext* context = Context.get();
+    return index != 0 || (context && context->On(Aid::TrailerPath));
+}
+
 void LearningHints::LateUpdate() {
     AidContext* context = Context.get();
     GameObject* card = Card.get();
     if (!context || !card) return;
-    const int done = std::max(0, Prefs::GetInt(kHintsDoneKey));
-    const bool offered = context->level == kHintLevel && context->On(Aid::Hints) && done < kHintCount;
-    showing_ = offered && Due(done) ? done : -1;
+    int next = std::max(0, Prefs::GetInt(kHintsDoneKey));
+    while (next < kHintCount && !Applies(next)) ++next;
+    const bool offered = context->level == kHintLevel && context->On(Aid::Hints) && next < kHintCount;
+    showing_ = offered && Due(next) ? next : -1;
     if (card->activeSelf() != (showing_ >= 0)) card->SetActive(showing_ >= 0);
     if (Text* t = Words.get(); t && showing_ >= 0) t->text = std::string(HintText(showing_));
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The first level's hints, one at a time, each when it is useful: watch the band on the ground,
 // steer the other way to reverse a trailer, hold still in the bay. A dismissed hint never comes
-// back; the store remembers how many have been dismissed.
+// back; the store remembers how many have been dismissed. The band's hint is passed over while the
+// band is turned off.
 #include <string_view>
 
 #include "platform/core/behaviour.h"
@@ -33,6 +34,7 @@ class LearningHints : public Behaviour {
 
   private:
     bool Due(int index) const;
+    bool Applies(int index) const;
     int showing_ = -1;
 };
 

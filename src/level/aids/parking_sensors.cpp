@@ -19,8 +19,16 @@ namespace {
 constexpr float kTouchingMetres = 0.3f;
 constexpr float kQuickestBeep = 0.1f;
 constexpr float kSlowestBeep = 0.9f;
-constexpr int kSegments = 5;
 constexpr Color kUnlit{0.2f, 0.22f, 0.26f, 0.5f};
+// The rings lie round the rear of a little picture of the rig, the innermost this far from it.
+constexpr float kInnerRadius = 24.0f;
+constexpr float kRingStep = 13.0f;
+constexpr float kRingWidth = 9.0f;
+// Each ring spans this many degrees either side of straight behind.
+constexpr float kHalfSpanDegrees = 50.0f;
+// Pieces of a ring are at most this long (reference pixels), overlapping a little.
+constexpr float kPieceLength = 9.0f;
+constexpr Vec2 kRigPicture{30, 44};
 
 // The rear edge of a body: its middle on the ground plane, the way out of it and its half width,
 // from its first collider (the chassis or the trailer's bed).
@@ -39,13 +47,35 @@ RearEdge RearOf(const GameObject& body) {
     return {{p.x, p.z}, len > 0 ? Vec2{b.x / len, b.z / len} : Vec2{0, -1}, size.x * 0.5f};
 }
 
-Color ArcColour(int segment) {
-    static constexpr Color kColours[kSegments] = {{0.0f, 0.62f, 0.45f, 0.95f},
-                                                  {0.35f, 0.75f, 0.3f, 0.95f},
-                                                  {0.90f, 0.62f, 0.0f, 0.95f},
-                                                  {0.9f, 0.4f, 0.0f, 0.95f},
-                                                  {0.80f, 0.20f, 0.05f, 0.95f}};
-    return kColours[segment];
+Color ArcColour(int ring) {
+    static constexpr Color kColours[kSensorRings] = {{0.0f, 0.62f, 0.45f, 0.95f},
+                                                     {0.35f, 0.75f, 0.3f, 0.95f},
+                                                     {0.90f, 0.62f, 0.0f, 0.95f},
+                                                     {0.9f, 0.4f, 0.0f, 0.95f},
+                                                     {0.80f, 0.20f, 0.05f, 0.95f}};
+    return kColours[ring];
+}
+
+// One ring round `centre`: short pieces laid edge to edge along the arc behind the rig, each
+// turned along it.
+GameObject& Ring(Engine& engine, GameObject& arc, int ring, Vec2 centre) {
+    GameObject& o = engine.CreateObject("SensorSegment" + std::to_string(ring + 1), &arc);
+    o.transform().SetLocalPosition({centre.x, centre.y, 0});
+    const float radius = SensorRingRadius(ring);
+    const float span = 2.0f * kHalfSpanDegrees * kDegToRad;
+    const int pieces = static_cast<int>(std::ceil(radius * span / kPieceLength));
+    const float share = 1.0f / static_cast<float>(pieces);
+    for (int p = 0; p < pieces; ++p) {
+        // From one end of the arc to the other, through straight down (behind the rig).
+        const float degrees =
+            -90.0f - kHalfSpanDegrees + 2.0f * kHalfSpanDegrees * (static_cast<float>(p) + 0.5f) * share;
+        const float a = degrees * kDegToRad;
+        GameObject& piece = engine.CreateObject("Piece", &o);
+        piece.transform().SetLocalPosition({radius * std::cos(a), radius * std::sin(a), 0});
+        piece.transform().SetLocalRotation(Quat::Euler(0, 0, degrees + 90.0f));
+        piece.AddComponent<RectBox>(Vec2{radius * span * share + 1.5f, kRingWidth}, kUnlit);
+    }
+    return o;
 }
 
 }  // namespace
@@ -54,6 +84,16 @@ float BeepInterval(float metres) {
     if (!std::isfinite(metres) || metres >= kSensorRange) return 0;
     const float share = std::clamp((metres - kTouchingMetres) / (kSensorRange - kTouchingMetres), 0.0f, 1.0f);
     return kQuickestBeep + (kSlowestBeep - kQuickestBeep) * share;
+}
+
+int SensorRingsLit(float metres) {
+    if (!std::isfinite(metres) || metres >= kSensorRange) return 0;
+    const float near = 1.0f - std::max(0.0f, metres) / kSensorRange;
+    return std::clamp(static_cast<int>(std::ceil(near * kSensorRings)), 1, kSensorRings);
+}
+
+float SensorRingRadius(int ring) {
+    return kInnerRadius + kRingStep * static_cast<float>(kSensorRings - 1 - ring);
 }
 
 float ParkingSensors::RearDistance() const {
@@ -71,10 +111,12 @@ void ParkingSensors::ShowArc(float metres) {
     const bool shown = metres < kSensorRange;
     if (arc->activeSelf() != shown) arc->SetActive(shown);
     if (!shown) return;
-    const int lit = static_cast<int>(std::ceil((1.0f - metres / kSensorRange) * kSegments));
-    for (int i = 0; i < kSegments && i < static_cast<int>(Segments.size()); ++i)
-        if (GameObject* s = Segments[static_cast<size_t>(i)].get())
-            if (RectBox* box = s->GetComponent<RectBox>()) box->color = i < lit ? ArcColour(i) : kUnlit;
+    const int lit = SensorRingsLit(metres);
+    for (int i = 0; i < kSensorRings && i < static_cast<int>(Segments.size()); ++i)
+        if (GameObject* ring = Segments[static_cast<size_t>(i)].get())
+            for (GameObject* piece : ring->children())
+                if (RectBox* box = piece->GetComponent<RectBox>())
+                    box->color = i < lit ? ArcColour(i) : kUnlit;
     if (Text* t = Reading.get()) {
         char words[16];
         std::snprintf(words, sizeof words, "%.1f m", static_cast<double>(std::max(0.0f, metres)));
@@ -107,16 +149,15 @@ GameObject& BuildParkingSensors(Engine& engine, AidContext& context, GameObject&
         engine.CreateObject("ParkingSensors", &context.gameObject()).AddComponent<ParkingSensors>();
     sensors.Context = context;
     sensors.Arc = arc;
-    // Five segments on an arc over the reading, the outermost first.
-    for (int i = 0; i < kSegments; ++i) {
-        GameObject& s = engine.CreateObject("SensorSegment" + std::to_string(i + 1), &arc);
-        const float radius = 80.0f - 13.0f * static_cast<float>(i);
-        s.transform().SetLocalPosition({0, radius * 0.35f, 0});
-        s.AddComponent<RectBox>(Vec2{radius * 1.6f, 9}, kUnlit);
-        sensors.Segments.push_back(s);
-    }
+    // The rig from above, its rear down; the rings round its rear, the outermost first, and the
+    // reading beside it.
+    const Vec2 rear{0, 40};
+    GameObject& rig = engine.CreateObject("SensorRig", &arc);
+    rig.transform().SetLocalPosition({rear.x, rear.y + kRigPicture.y * 0.5f, 0});
+    rig.AddComponent<RectBox>(kRigPicture, Color{0.85f, 0.87f, 0.9f, 0.9f});
+    for (int i = 0; i < kSensorRings; ++i) sensors.Segments.push_back(Ring(engine, arc, i, rear));
     GameObject& reading = engine.CreateObject("SensorReading", &arc);
-    reading.transform().SetLocalPosition({0, -14, 0});
+    reading.transform().SetLocalPosition({rear.x + 100, rear.y + 14, 0});
     Text& text = reading.AddComponent<Text>("");
     text.fontSize = 22;
     sensors.Reading = text;

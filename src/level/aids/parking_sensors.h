@@ -1,7 +1,8 @@
 #pragma once
 // Parking sensors: while reversing, beeps that come quicker as the rig's rear (the trailer's, when
-// hitched) nears a hazard zone or solid scenery, and a distance arc on screen coloured from green to
-// red. Silent while the sound is off.
+// hitched) nears a hazard zone or solid scenery, and a distance arc on screen: rings round the rear
+// of a little picture of the rig that light from the outermost (green) through amber to the
+// innermost (red) as the distance shrinks. Silent while the sound is off.
 #include <vector>
 
 #include "platform/core/behaviour.h"
@@ -19,6 +20,13 @@ constexpr float kSensorRange = 3.0f;
 // The time between two beeps at a distance (seconds); 0 for no beeping.
 float BeepInterval(float metres);
 
+constexpr int kSensorRings = 5;
+// How many rings of the arc are lit at a distance, from the outermost in: none out of range, all
+// of them touching.
+int SensorRingsLit(float metres);
+// The radius of ring `ring` (0 the outermost) in reference pixels.
+float SensorRingRadius(int ring);
+
 class ParkingSensors : public Behaviour {
   public:
     ParkingSensors() : Behaviour(kUpdate) {}
@@ -26,6 +34,7 @@ class ParkingSensors : public Behaviour {
     Ref<AidContext> Context;
     Ref<AudioSource> Beep;
     ObjRef Arc;
+    // The rings, the outermost first; each is made of short pieces.
     std::vector<ObjRef> Segments;
     Ref<Text> Reading;
 

@@ -204,3 +204,14 @@ TEST_F(LevelOneAids, HintsComeOneAtATimeAndNeverAgainOnceDismissed) {
     Open(2);
     EXPECT_EQ(screen->engine().FindObjectOfType<LearningHints>()->showing(), -1) << "the first level's only";
 }
+
+TEST_F(LevelOneAids, WithTheBandTurnedOffItsHintIsPassedOverForTheNext) {
+    Open(1, [] { StoreAidChoice(Aid::TrailerPath, AidChoice::Off); });
+    LearningHints& hints = *screen->engine().FindObjectOfType<LearningHints>();
+    screen->Frames(1);
+    EXPECT_EQ(hints.showing(), -1) << "no word of a band that is not drawn";
+    Hitch();
+    EXPECT_EQ(hints.showing(), 1);
+    screen->Press("HintOk");
+    EXPECT_EQ(Prefs::GetInt(kHintsDoneKey), 2);
+}

@@ -480,9 +480,12 @@ void SceneRenderer::DrawOpaque(Frame& f) {
         DrawTerrainChunks(tr, t.model, f.viewFrustum);
     }
     stats_.drawCalls += world_.DrawGlowing(UseLit(f, kEmissive), WorldViewOf(f));
-    // Path lines: flat glowing ribbons over the ground.
+    // Path lines: flat glowing ribbons on the ground, depth-tested like everything else so that the
+    // bodies over them hide them; pulled a little towards the eye, they never flicker into the ground.
     std::map<const Line*, std::unique_ptr<GpuMesh>> kept;
     if (!f.lines.empty()) lit = &UseLit(f, kEmissive);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -4.0f);
     for (const Line* line : f.lines) {
         auto it = ribbons_.find(line);
         std::unique_ptr<GpuMesh> mesh =
@@ -497,6 +500,7 @@ void SceneRenderer::DrawOpaque(Frame& f) {
         if (faint) glDisable(GL_BLEND), glDepthMask(GL_TRUE);
         kept[line] = std::move(mesh);
     }
+    glDisable(GL_POLYGON_OFFSET_FILL);
     ribbons_ = std::move(kept);
 }
 
