@@ -281,7 +281,8 @@ TEST(DesktopPictures, DocumentationScenariosDrawTheirPictures) {
         double at;
     };
     for (Case c : {Case{"menu", 2.5}, Case{"garage", 4.5}, Case{"level", 16.2}, Case{"hitch", 11.9},
-                   Case{"forest", 12.6}, Case{"quarry_night", 12.6}, Case{"harbour", 12.6}}) {
+                   Case{"forest", 12.6}, Case{"quarry_night", 12.6}, Case{"harbour", 12.6},
+                   Case{"farm_night", 12.6}, Case{"levels", 6.4}}) {
         const std::string source = std::string(HAULAGE_SOURCE_DIR) + "/docs/pictures/" + c.name + ".scn";
         std::ifstream in(source);
         ASSERT_TRUE(in) << source;
