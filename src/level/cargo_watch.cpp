@@ -5,6 +5,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/physics/physics.h"
+#include "platform/physics/vehicle.h"
 #include "platform/scene/audio.h"
 #include "platform/scene/ui.h"
 #include "platform/scene/visual.h"
@@ -50,13 +51,27 @@ void CargoWatch::FixedUpdate() {
     if (!load || !bed) return;
     Vec3 onBed = trailer->transform().InverseTransformPoint(transform().position());
     onBed.y = 0;
-    // Where it was loaded: its place on the bed at its first step.
+    const TrailerController* hitch = trailer->GetComponent<TrailerController>();
+    const bool hitched = hitch && hitch->hitched();
+    const double now = Engine::Current().gameTime();
+    if (hitched && !hitched_) settledAt_ = now + kHitchSettle;
+    hitched_ = hitched;
+    // Where it was loaded: its place on the bed at its first step, and again once a hitch's jolt
+    // has settled it.
+    if (now < settledAt_) {
+        loaded_ = false;
+        sliding_ = false;
+        slipSteps_ = 0;
+        return;
+    }
     if (!loaded_) {
         loadedAt_ = onBed;
         loaded_ = true;
     }
     slid_ = Vec3::Distance(onBed, loadedAt_);
-    sliding_ = SlipSpeed(*load, *bed, trailer->transform()) > kSlideSpeed;
+    const bool slipping = SlipSpeed(*load, *bed, trailer->transform()) > kSlideSpeed;
+    slipSteps_ = slipping ? slipSteps_ + 1 : 0;
+    sliding_ = slipSteps_ >= kSlideSteps;
     if (sliding_) AudioCues::NoteCargoSliding();
     if (Visual* v = look_.get())
         v->color = Mix(colour_, kRed, sliding_ ? 1.0f : std::min(1.0f, slid_ / kRedAfter));

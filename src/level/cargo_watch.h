@@ -19,6 +19,10 @@ class CargoWatch : public Behaviour {
     static constexpr float kSlideSpeed = 0.3f;
     // Slid this far from where it was loaded (m), it is fully red.
     static constexpr float kRedAfter = 1.0f;
+    // The kingpin dropping into the fifth wheel rocks the load for about this long (s): a settle.
+    static constexpr double kHitchSettle = 0.5;
+    // A slide goes on for at least this many steps; a bump's spike of speed lasts one.
+    static constexpr int kSlideSteps = 2;
 
     void Start() override;
     void FixedUpdate() override;
@@ -33,6 +37,9 @@ class CargoWatch : public Behaviour {
     Vec3 loadedAt_{};
     bool loaded_ = false;
     bool sliding_ = false;
+    bool hitched_ = false;
+    int slipSteps_ = 0;
+    double settledAt_ = 0;
     float slid_ = 0;
 };
 

@@ -134,6 +134,31 @@ TEST_F(Handling, TheLoadHoldsOnTheDeckThroughRepeatedStartsAndStops) {
     EXPECT_EQ(Warning(), "");
 }
 
+// Backing onto the trailer jolts it as the kingpin drops into the fifth wheel: the load rocks for a
+// moment but does not slide, so nothing warns the driver.
+TEST_F(Handling, BackingOntoTheTrailerDoesNotCallItASlide) {
+    PlaceTrailerBehind(truck, trailer);
+    const float yaw = truck.transform().rotation().EulerAngles().y;
+    TeleportObject(truck, truck.transform().position() + truck.transform().forward() * 4.0f, yaw);
+    screen.Frames(60);
+    TrailerController& hitch = *trailer.GetComponent<TrailerController>();
+    int frames = 0;
+    while (!hitch.hitched() && frames++ < 600) {
+        VehicleInput::Set(-1, 0, 0);
+        screen.Frames(1);
+    }
+    ASSERT_TRUE(hitch.hitched());
+    bool warned = false;
+    for (int i = 0; i < 90; ++i) {
+        VehicleInput::Set(0, 0, 0);
+        screen.Frames(1);
+        warned = warned || Warning() != "";
+    }
+    EXPECT_FALSE(warned);
+    EXPECT_LT(screen.Find("Levels/Cargo").GetComponent<CargoWatch>()->slid(), 0.05f)
+        << "settled where it rests";
+}
+
 // A load shoved along the bed warns the driver: the warning flashes while it slides and the load
 // stays as red as far as it slid.
 TEST_F(Handling, ASlidingLoadTurnsRedAndTheDriverIsWarned) {

@@ -15,7 +15,7 @@ namespace {
 
 constexpr float kBarHalf = 120.0f;
 // A full bar is this far off.
-constexpr float kLateralSpan = 2.0f;
+constexpr float kLateralSpan = 4.0f;
 constexpr float kAngleSpan = 30.0f;
 constexpr Color kBar{0.05f, 0.07f, 0.11f, 0.6f};
 constexpr Color kCentre{1, 1, 1, 0.8f};
@@ -28,6 +28,13 @@ Vec3 PointOf(const GameObject& body, const char* name) {
 
 float MarkerX(float value, float span) {
     return std::clamp(value / span, -1.0f, 1.0f) * kBarHalf;
+}
+
+// Sideways the bar reads by the square root, so metres far off still fit on it while the last
+// few tens of centimetres still move the marker.
+float LateralMarkerX(float metres) {
+    const float share = std::min(std::fabs(metres) / kLateralSpan, 1.0f);
+    return std::copysign(std::sqrt(share), metres) * kBarHalf;
 }
 
 GameObject& Bar(Engine& engine, GameObject& panel, const char* name, float y, const char* caption,
@@ -52,8 +59,13 @@ HitchAlignment AlignmentOf(const GameObject& truck, const GameObject& trailer) {
     const Vec3 kingpin = PointOf(trailer, "Trailer Attach Point");
     const Vec3 local = truck.transform().InverseTransformPoint(kingpin);
     const Vec3 fifthLocal = truck.transform().InverseTransformPoint(fifth);
+    // Measured across the trailer's own line, so a turned truck whose fifth wheel is on that line
+    // reads centred: the angle bar tells the turn apart.
+    Vec3 across = trailer.transform().right();
+    across.y = 0;
+    const float acrossLength = Vec3::Magnitude(across);
     HitchAlignment a;
-    a.lateral = local.x - fifthLocal.x;
+    a.lateral = acrossLength > 0 ? Vec3::Dot(kingpin - fifth, across) / acrossLength : local.x - fifthLocal.x;
     a.behind = local.z < fifthLocal.z;
     a.distance = std::hypot(kingpin.x - fifth.x, kingpin.z - fifth.z);
     a.angle = std::remainder(HeadingOf(truck) - HeadingOf(trailer), 2.0f * 3.14159265f) * kRadToDeg;
@@ -74,7 +86,7 @@ void HitchAssist::LateUpdate() {
     wantsRearView_ = near && a.distance < kRearViewMetres && context->On(Aid::RearView);
     if (!near) return;
     if (GameObject* m = LateralMarker.get())
-        m->transform().SetLocalPosition({MarkerX(a.lateral, kLateralSpan), 0, 0});
+        m->transform().SetLocalPosition({LateralMarkerX(a.lateral), 0, 0});
     if (GameObject* m = AngleMarker.get())
         m->transform().SetLocalPosition({MarkerX(a.angle, kAngleSpan), 0, 0});
     if (Text* t = Distance.get()) {

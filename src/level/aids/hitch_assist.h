@@ -13,7 +13,7 @@ class AidContext;
 class Text;
 
 struct HitchAlignment {
-    // Sideways offset of the kingpin from the fifth wheel, in the truck's frame (metres, + right).
+    // Sideways offset of the kingpin from the fifth wheel across the trailer's line (metres, + right).
     float lateral = 0;
     // The truck's heading minus the trailer's (degrees).
     float angle = 0;

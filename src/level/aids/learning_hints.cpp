@@ -23,12 +23,11 @@ std::string_view HintText(int index) {
 }
 
 bool LearningHints::Due(int index) const {
-    const AidContext* context = Context.get();
     switch (index) {
         case 0:
             return true;
         case 1:
-            return context && context->hitchedTrailer() != nullptr;
+            return hitchedAt_ >= 0 && Engine::Current().gameTime() >= hitchedAt_ + kHintAfterHitch;
         case 2:
             return ParkingMeter && ParkingMeter->activeInHierarchy();
         default:
@@ -46,6 +45,7 @@ void LearningHints::LateUpdate() {
     AidContext* context = Context.get();
     GameObject* card = Card.get();
     if (!context || !card) return;
+    if (hitchedAt_ < 0 && context->hitchedTrailer()) hitchedAt_ = Engine::Current().gameTime();
     int next = std::max(0, Prefs::GetInt(kHintsDoneKey));
     while (next < kHintCount && !Applies(next)) ++next;
     const bool offered = context->level == kHintLevel && context->On(Aid::Hints) && next < kHintCount;

@@ -36,7 +36,13 @@ class LearningHints : public Behaviour {
     bool Due(int index) const;
     bool Applies(int index) const;
     int showing_ = -1;
+    // When the trailer was hitched (game time), or below zero before.
+    double hitchedAt_ = -1;
 };
+
+// The reversing hint waits this long after the hitch (s), until the hitch's own messages and the
+// map have come and gone.
+constexpr double kHintAfterHitch = 8.0;
 
 constexpr int kHintLevel = 1;
 

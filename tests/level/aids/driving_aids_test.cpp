@@ -167,19 +167,40 @@ TEST_F(LevelOneAids, TheAssistOfTheEasyLevelsKeepsAReversingRigFromFolding) {
 TEST_F(LevelOneAids, TheHitchAssistMeasuresTheMisalignmentAndBringsInTheRearView) {
     PlaceTrailerBehind(*truck, *trailer);
     screen->Frames(1);
-    // The truck 10 m ahead of the trailer, 1 m to the left of its line, turned 10 degrees.
+    // The truck 10 m ahead of the trailer, its fifth wheel 1 m to the left of the trailer's line,
+    // turned 10 degrees.
     const float trailerYaw = trailer->transform().rotation().EulerAngles().y;
     const Vec3 ahead = trailer->transform().forward();
     const Vec3 right = trailer->transform().right();
-    TeleportObject(*truck, truck->transform().position() + ahead * 10.0f - right * 1.0f, trailerYaw + 10);
+    // How far the fifth wheel stands to the right of the trailer's line.
+    auto fifthWheelOffLine = [&] {
+        const Vec3 fifth = truck->FindChild("Truck Attach Point")->transform().position();
+        const Vec3 kingpin = trailer->FindChild("Trailer Attach Point")->transform().position();
+        return Vec3::Dot(fifth - kingpin, right);
+    };
+    auto moveAcross = [&](float offLine, float yaw) {
+        const Vec3 at = truck->transform().position();
+        TeleportObject(*truck, at - right * (fifthWheelOffLine() - offLine), yaw);
+        screen->Frames(30);
+    };
+    TeleportObject(*truck, truck->transform().position() + ahead * 10.0f, trailerYaw + 10);
     screen->Frames(30);
+    moveAcross(-1.0f, trailerYaw + 10);
     const HitchAlignment a = AlignmentOf(*truck, *trailer);
     EXPECT_TRUE(a.behind);
     EXPECT_NEAR(a.distance, 10.0f, 0.4f);
     EXPECT_NEAR(a.angle, 10.0f, 1.0f);
-    EXPECT_GT(a.lateral, 0.0f) << "the kingpin lies to the truck's right";
+    EXPECT_NEAR(a.lateral, 1.0f, 0.15f) << "the kingpin lies 1 m to the right, whatever the turn";
     EXPECT_TRUE(screen->Find("HitchAssist").activeSelf());
+    const float marker = screen->Find("HitchSidewaysMarker").transform().localPosition().x;
+    EXPECT_GT(marker, 30.0f) << "to the right, plainly";
+    EXPECT_LT(marker, 110.0f) << "a metre off is not the bar's end";
     EXPECT_FALSE(RearViewWanted());
+    // On the trailer's line but still turned: the side bar centred, the angle bar off.
+    moveAcross(0.0f, trailerYaw + 10);
+    const HitchAlignment onLine = AlignmentOf(*truck, *trailer);
+    EXPECT_NEAR(onLine.lateral, 0.0f, 0.15f);
+    EXPECT_NEAR(onLine.angle, 10.0f, 1.0f);
     TeleportObject(*truck, truck->transform().position() - ahead * 6.0f, trailerYaw);
     screen->Frames(30);
     EXPECT_TRUE(RearViewWanted()) << "within a few metres";
@@ -197,7 +218,10 @@ TEST_F(LevelOneAids, HintsComeOneAtATimeAndNeverAgainOnceDismissed) {
     screen->Frames(1);
     EXPECT_EQ(hints.showing(), -1) << "the next waits for the hitch";
     Hitch();
+    EXPECT_EQ(hints.showing(), -1) << "not over the hitch's own messages";
+    screen->Frames(static_cast<int>(kHintAfterHitch * 60));
     EXPECT_EQ(hints.showing(), 1);
+    EXPECT_TRUE(screen->Find("Map").activeSelf()) << "by then the map is back and its card gone";
     EXPECT_EQ(Prefs::GetInt(kHintsDoneKey), 1);
     Open(1, [] { Prefs::SetInt(kHintsDoneKey, 1); });
     EXPECT_EQ(screen->engine().FindObjectOfType<LearningHints>()->showing(), -1) << "never again";
@@ -211,6 +235,7 @@ TEST_F(LevelOneAids, WithTheBandTurnedOffItsHintIsPassedOverForTheNext) {
     screen->Frames(1);
     EXPECT_EQ(hints.showing(), -1) << "no word of a band that is not drawn";
     Hitch();
+    screen->Frames(static_cast<int>(kHintAfterHitch * 60));
     EXPECT_EQ(hints.showing(), 1);
     screen->Press("HintOk");
     EXPECT_EQ(Prefs::GetInt(kHintsDoneKey), 2);
