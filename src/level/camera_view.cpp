@@ -307,6 +307,44 @@ float ClearReach(Vec3 look, Vec3 eye, const std::vector<SolidBox>& scenery, floa
     return std::max(0.05f, nearest);
 }
 
+float RiseOver(Vec3 look, Vec3 eye, const std::vector<SolidBox>& walls, float margin) {
+    float raise = 0;
+    for (const SolidBox& b : walls) {
+        if (b.Contains(look, kClearance)) continue;
+        const float top = TopOf(b) + margin;
+        for (int i = 1; i <= 32; ++i) {
+            const float s = static_cast<float>(i) / 32.0f;
+            Vec3 p = Vec3::Lerp(look, eye, s);
+            if (p.y >= top) continue;
+            // Over the box's ground, below its top.
+            p.y = b.centre.y;
+            if (b.Contains(p, margin)) raise = std::max(raise, (top - Vec3::Lerp(look, eye, s).y) / s);
+        }
+    }
+    return raise;
+}
+
+bool HidesTheRig(const SolidBox& piece) {
+    return std::min(piece.half.x, piece.half.z) >= 0.75f && piece.half.y >= 0.75f;
+}
+
+Vec3 StepOutOf(Vec3 look, Vec3 eye, const std::vector<SolidBox>& scenery) {
+    for (int round = 0; round < 4; ++round) {
+        std::vector<SolidBox> around;
+        for (const SolidBox& b : scenery)
+            if (b.Contains(eye, kClearance) && !b.Contains(look, kClearance)) around.push_back(b);
+        if (around.empty()) return eye;
+        eye = Vec3::Lerp(look, eye, ClearReach(look, eye, around));
+    }
+    for (int round = 0; round < 4; ++round) {
+        bool lifted = false;
+        for (const SolidBox& b : scenery)
+            if (b.Contains(eye, kClearance)) eye.y = TopOf(b) + kClearance + 0.2f, lifted = true;
+        if (!lifted) break;
+    }
+    return eye;
+}
+
 Vec3 ClearEye(Vec3 look, Vec3 eye, const GroundHeight& ground, const std::vector<SolidBox>& scenery,
               const std::vector<SolidBox>& bodies) {
     eye = ClearGround(look, ClearScenery(look, eye, scenery), ground);

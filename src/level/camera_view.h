@@ -87,6 +87,18 @@ using GroundHeight = std::function<float(float x, float z)>;
 // `margin` metres from it (at least the clearance the eye always keeps).
 float ClearReach(Vec3 look, Vec3 eye, const std::vector<SolidBox>& scenery, float margin = 0);
 
+// How far the eye must rise for the line from the look point to it to pass `margin` metres over every
+// one of `walls` in its way (the eye keeps its distance, so the picture keeps the rig).
+float RiseOver(Vec3 look, Vec3 eye, const std::vector<SolidBox>& walls, float margin);
+
+// Whether a piece of scenery is big enough to hide the rig (a building, a crown, a heap); the line
+// of sight passes thin ones (posts, rails, poles) by.
+bool HidesTheRig(const SolidBox& piece);
+
+// Moves an eye that stands in a piece of scenery in front of it, towards the look point, or over it
+// where that does not do.
+Vec3 StepOutOf(Vec3 look, Vec3 eye, const std::vector<SolidBox>& scenery);
+
 // Moves the eye so that the line from the look point to it clears the ground and the scenery (the eye
 // pulls in towards the look point, or rises), and so that the eye is inside none of the rig's bodies
 // and no piece of the scenery.

@@ -19,10 +19,11 @@ constexpr float kNoGround = -1e9f;
 constexpr float kReferenceBehind = 60.0f;
 // A truck further than this from where it was a frame ago was put there: the view follows at once.
 constexpr float kTeleportMetres = 6.0f;
-// How quickly the eye is pulled in and let out (the share of the way a second, roughly), and how far
-// from the scenery it starts to come in.
-constexpr float kReachIn = 6.0f, kReachOut = 1.5f;
-constexpr float kEaseMargin = 2.5f;
+// How quickly the eye rises over a building and settles back (the share of the way a second,
+// roughly), how far from it it starts to, and the most it rises before it pulls in instead.
+constexpr float kRiseUp = 6.0f, kRiseDown = 1.5f;
+constexpr float kEaseMargin = 2.0f;
+constexpr float kHighestRise = 30.0f;
 
 Vec3 Abs(Vec3 v) {
     return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
@@ -174,15 +175,20 @@ void ChaseCamera::Place(const RigState& rig) {
         std::vector<SolidBox> bodies{TruckBox(rig)};
         if (rig.hasTrailer) bodies.push_back(TrailerBox(rig));
         const std::vector<SolidBox> near = SceneryNear(aim.look, aim.distance * 1.5f + 5.0f);
-        // The eye eases in as the scenery nears the line of sight and out as it leaves, and never
-        // stands nearer than the clearance.
-        const float wanted = ClearReach(aim.look, eye, near, kEaseMargin);
-        const float rate = wanted < reach_ ? kReachIn : kReachOut;
-        reach_ += (wanted - reach_) * (1.0f - std::exp(-rate * dt));
-        reach_ = std::min(reach_, ClearReach(aim.look, eye, near));
+        std::vector<SolidBox> walls;
+        for (const SolidBox& b : near)
+            if (HidesTheRig(b)) walls.push_back(b);
+        // The eye rises over a building or a tree in its line of sight, from a little before it
+        // comes into the way; where rising would take it too high it pulls in instead.
+        const float wanted = RiseOver(aim.look, eye, walls, kEaseMargin);
+        const float rate = wanted > rise_ ? kRiseUp : kRiseDown;
+        rise_ += (wanted - rise_) * (1.0f - std::exp(-rate * dt));
+        rise_ = std::max(rise_, RiseOver(aim.look, eye, walls, 0));
+        eye.y += std::min(rise_, kHighestRise);
         eye = ClearEye(
-            aim.look, Vec3::Lerp(aim.look, eye, reach_), [this](float x, float z) { return GroundAt(x, z); },
-            near, bodies);
+            aim.look, eye, [this](float x, float z) { return GroundAt(x, z); }, walls, bodies);
+        // A post or a lamp is only kept out of, never pulled in for.
+        eye = StepOutOf(aim.look, eye, near);
     }
     const Vec3 dir = Vec3::Normalize(aim.look - eye);
     transform().SetPosition(eye + shake);

@@ -53,9 +53,9 @@ class ChaseCamera : public Behaviour {
     CameraView view_ = CameraView::Chase;
     CameraMotion motion_;
     HeadingFollower heading_;
-    // The share of its distance the eye stands at: pulled in at once in front of scenery, and let
-    // out again gently once the way is clear.
-    float reach_ = 1;
+    // How far the eye stands raised over a building in its line of sight: it rises quickly as the
+    // building comes into the way and settles back gently once it is past.
+    float rise_ = 0;
     Vec3 lastTruck_;
     // Solid scenery, and the looks of every prop (buildings, trees, fences) whether solid or not.
     std::vector<SolidBox> scenery_;

@@ -146,6 +146,11 @@ TEST(CameraView, TheLineOfSightClearsAHillAndScenery) {
     const Vec3 inFront = ClearEye(look, eye, {}, {house}, {});
     EXPECT_GT(inFront.z, -10.0f);
     EXPECT_LT(house.FirstHit(look, inFront), 0.0f) << "nothing in the way any more";
+    // Or the eye rises over it at the same distance.
+    const float up = RiseOver(look, eye, {house}, 0.5f);
+    EXPECT_GT(up, 0.0f);
+    EXPECT_LT(house.FirstHit(look, eye + Vec3{0, up, 0}), 0.0f) << "the line of sight passes over the roof";
+    EXPECT_EQ(RiseOver(look, eye + Vec3{12, 0, 0}, {house}, 0.5f), 0.0f) << "nothing in the way beside it";
 }
 
 TEST(CameraView, AnEyeLiftedOverTheRigIntoATreeRisesOutOfItToo) {

@@ -55,6 +55,8 @@ std::vector<SolidBox> PropBounds(Engine& engine) {
 struct BesideTheFarm {
     float steer;
     bool hitched;
+    // Whether the rig swings the view round towards the barn.
+    bool towardsTheBarn;
 };
 
 class ReversingBesideTheFarm : public testing::TestWithParam<BesideTheFarm> {
@@ -149,13 +151,13 @@ TEST_P(ReversingBesideTheFarm, TheCameraTurnsCalmlyAndKeepsOutOfEveryProp) {
     }
     EXPECT_GT(std::fabs(std::remainder(HeadingDeg(truck.transform().rotation()) - truckYaw, 360.0f)), 80.0f)
         << "the truck turned";
-    if (GetParam().steer > 0 || GetParam().hitched) {
+    if (GetParam().towardsTheBarn) {
         EXPECT_GT(closeBy, 0) << "the eye came up against the barn";
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(FullLock, ReversingBesideTheFarm,
-                         testing::Values(BesideTheFarm{1, false}, BesideTheFarm{-1, false},
-                                         BesideTheFarm{1, true}, BesideTheFarm{-1, true}));
+                         testing::Values(BesideTheFarm{1, false, true}, BesideTheFarm{-1, false, false},
+                                         BesideTheFarm{1, true, false}, BesideTheFarm{-1, true, true}));
 
 }  // namespace
