@@ -16,6 +16,13 @@ constexpr float kFarthest = 160.0f;
 // panel and the map never cover them.
 constexpr float kFrameMargin = 0.6f;
 constexpr float kClearance = 0.4f;
+// Slower than this, in either direction, counts as parking.
+constexpr float kParkingKmh = 15.0f;
+constexpr float kStandingKmh = 0.3f;
+// The calm heading closes this share of its gap a second; otherwise the heading keeps up with the
+// rig, only capped so a sudden change (the end of a calm reverse) is no swing either.
+constexpr float kCalmApproach = 1.2f;
+constexpr float kBriskTurnDegPerSecond = 90.0f;
 
 // The camera's own axes when it looks from `eye` at `look` with the world's up as its up hint.
 struct ViewBasis {
@@ -155,16 +162,8 @@ float TopOf(const SolidBox& b) {
 }
 
 Vec3 ClearScenery(Vec3 look, Vec3 eye, const std::vector<SolidBox>& scenery) {
-    float nearest = 2;
-    for (const SolidBox& s : scenery) {
-        if (s.Contains(look, kClearance)) continue;
-        SolidBox wider = s;
-        wider.half = s.half + Vec3{kClearance, kClearance, kClearance};
-        const float t = wider.FirstHit(look, eye);
-        if (t >= 0) nearest = std::min(nearest, t);
-    }
-    if (nearest > 1) return eye;
-    return Vec3::Lerp(look, eye, std::max(0.05f, nearest));
+    const float reach = ClearReach(look, eye, scenery);
+    return reach >= 1 ? eye : Vec3::Lerp(look, eye, reach);
 }
 
 Vec3 ClearGround(Vec3 look, Vec3 eye, const GroundHeight& ground) {
@@ -250,9 +249,23 @@ Vec3 CameraAim::Eye() const {
     return look - ViewDirection() * distance;
 }
 
+bool ParkingInReverse(const RigState& rig) {
+    if (rig.speedKmh < -kStandingKmh) return rig.speedKmh > -kParkingKmh;
+    return rig.speedKmh < kStandingKmh && rig.reverseHeld;
+}
+
+float FollowedHeadingDeg(const RigState& rig) {
+    const float truck = HeadingDeg(rig.truckRotation);
+    if (!rig.hitched || !ParkingInReverse(rig)) return truck;
+    return WrapDeg(truck - WrapDeg(truck - HeadingDeg(rig.trailerRotation)) * 0.5f);
+}
+
 CameraAim WantedAim(CameraView view, const RigState& rig, const Lens& lens) {
-    const float yaw = HeadingDeg(rig.truckRotation);
-    if (view == CameraView::Cab) return CabAim(rig, yaw);
+    return WantedAim(view, rig, lens, HeadingDeg(rig.truckRotation));
+}
+
+CameraAim WantedAim(CameraView view, const RigState& rig, const Lens& lens, float yaw) {
+    if (view == CameraView::Cab) return CabAim(rig, HeadingDeg(rig.truckRotation));
     const Framed framed = PointsToFrame(rig, yaw);
     const ViewLook l = LookFor(view, rig.hitched, framed.trailer);
     CameraAim aim;
@@ -280,13 +293,70 @@ bool InPicture(Vec3 eye, const CameraAim& aim, const Lens& lens, Vec3 point, flo
            std::fabs(Vec3::Dot(rel, view.right) / z) <= tanV * lens.aspect;
 }
 
+float ClearReach(Vec3 look, Vec3 eye, const std::vector<SolidBox>& scenery, float margin) {
+    // The eye stops a little further off than the clearance, so it is never found inside it after.
+    const float off = std::max(margin, kClearance + 0.1f);
+    float nearest = 1;
+    for (const SolidBox& s : scenery) {
+        if (s.Contains(look, kClearance)) continue;
+        SolidBox wider = s;
+        wider.half = s.half + Vec3{off, off, off};
+        const float t = wider.FirstHit(look, eye);
+        if (t >= 0) nearest = std::min(nearest, t);
+    }
+    return std::max(0.05f, nearest);
+}
+
+float RiseOver(Vec3 look, Vec3 eye, const std::vector<SolidBox>& walls, float margin) {
+    float raise = 0;
+    for (const SolidBox& b : walls) {
+        if (b.Contains(look, kClearance)) continue;
+        const float top = TopOf(b) + margin;
+        for (int i = 1; i <= 32; ++i) {
+            const float s = static_cast<float>(i) / 32.0f;
+            Vec3 p = Vec3::Lerp(look, eye, s);
+            if (p.y >= top) continue;
+            // Over the box's ground, below its top.
+            p.y = b.centre.y;
+            if (b.Contains(p, margin)) raise = std::max(raise, (top - Vec3::Lerp(look, eye, s).y) / s);
+        }
+    }
+    return raise;
+}
+
+bool HidesTheRig(const SolidBox& piece) {
+    return std::min(piece.half.x, piece.half.z) >= 0.75f && piece.half.y >= 0.75f;
+}
+
+Vec3 StepOutOf(Vec3 look, Vec3 eye, const std::vector<SolidBox>& scenery) {
+    for (int round = 0; round < 4; ++round) {
+        std::vector<SolidBox> around;
+        for (const SolidBox& b : scenery)
+            if (b.Contains(eye, kClearance) && !b.Contains(look, kClearance)) around.push_back(b);
+        if (around.empty()) return eye;
+        eye = Vec3::Lerp(look, eye, ClearReach(look, eye, around));
+    }
+    for (int round = 0; round < 4; ++round) {
+        bool lifted = false;
+        for (const SolidBox& b : scenery)
+            if (b.Contains(eye, kClearance)) eye.y = TopOf(b) + kClearance + 0.2f, lifted = true;
+        if (!lifted) break;
+    }
+    return eye;
+}
+
 Vec3 ClearEye(Vec3 look, Vec3 eye, const GroundHeight& ground, const std::vector<SolidBox>& scenery,
               const std::vector<SolidBox>& bodies) {
     eye = ClearGround(look, ClearScenery(look, eye, scenery), ground);
-    // Lifting only goes up, so two rounds leave the eye above every body it was in.
-    for (int round = 0; round < 2; ++round)
-        for (const SolidBox& b : bodies)
-            if (b.Contains(eye, kClearance)) eye.y = TopOf(b) + kClearance + 0.2f;
+    // Whatever the eye still ends up in (lifted off the ground under an overhang, over a body into a
+    // crown), it rises out of; lifting only goes up, so a few rounds leave it above all of them.
+    for (int round = 0; round < 4; ++round) {
+        bool lifted = false;
+        for (const std::vector<SolidBox>* list : {&bodies, &scenery})
+            for (const SolidBox& b : *list)
+                if (b.Contains(eye, kClearance)) eye.y = TopOf(b) + kClearance + 0.2f, lifted = true;
+        if (!lifted) break;
+    }
     return eye;
 }
 
@@ -317,6 +387,24 @@ Vec3 CameraMotion::ShakeOffset() const {
     if (shakeLeft_ <= 0 || shakeLength_ <= 0) return {};
     const float a = 0.35f * shakeLeft_ / shakeLength_, c = shakeClock_;
     return {std::sin(c * 43.0f) * a, std::sin(c * 37.0f + 1.0f) * a * 0.7f, std::cos(c * 29.0f) * a * 0.5f};
+}
+
+float HeadingFollower::Update(float target, bool calm, float dt) {
+    dt = std::isfinite(dt) ? std::clamp(dt, 0.0f, 0.25f) : 0.0f;
+    if (!started_ || !std::isfinite(heading_)) {
+        Snap(target);
+        return heading_;
+    }
+    const float gap = WrapDeg(target - heading_);
+    const float wanted = calm ? gap * Approach(kCalmApproach, dt) : gap;
+    const float most = (calm ? kCalmTurnDegPerSecond : kBriskTurnDegPerSecond) * dt;
+    heading_ = WrapDeg(heading_ + std::clamp(wanted, -most, most));
+    return heading_;
+}
+
+void HeadingFollower::Snap(float headingDeg) {
+    heading_ = std::isfinite(headingDeg) ? WrapDeg(headingDeg) : 0.0f;
+    started_ = true;
 }
 
 float HeadingDeg(Quat q) {

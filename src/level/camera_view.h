@@ -36,7 +36,17 @@ struct RigState {
     Quat trailerRotation;
     float trailerLength = 10;
     bool hitched = false;
+    // The truck's speed along its heading (negative reversing).
+    float speedKmh = 0;
+    // Whether the player holds the throttle towards reversing.
+    bool reverseHeld = false;
 };
+
+// Reversing at parking speed, or standing with reverse held: the chase views follow the rig calmly.
+bool ParkingInReverse(const RigState& rig);
+// The heading the chase views follow: the truck's, or once hitched while reversing at parking
+// speed, half way between the truck's and the trailer's (the rig's, which swings half as much).
+float FollowedHeadingDeg(const RigState& rig);
 
 // The truck's and the trailer's boxes, generous enough to hold the cab and the cargo.
 SolidBox TruckBox(const RigState& rig);
@@ -61,8 +71,10 @@ struct Lens {
 // An unhitched trailer closer than this to the truck is framed with it.
 constexpr float kFrameTrailerMetres = 45.0f;
 
-// The aim a view wants for the rig as it is now.
+// The aim a view wants for the rig as it is now, looking along the truck's heading or along `yawDeg`
+// (the cab view always looks along the truck).
 CameraAim WantedAim(CameraView view, const RigState& rig, const Lens& lens);
+CameraAim WantedAim(CameraView view, const RigState& rig, const Lens& lens, float yawDeg);
 
 // Whether a world point lies inside the picture of a camera at `eye` looking along `aim`, with
 // `margin` of the half field left free at the edges (0.8: the middle 80 %).
@@ -71,8 +83,25 @@ bool InPicture(Vec3 eye, const CameraAim& aim, const Lens& lens, Vec3 point, flo
 // Ground height at (x, z), or a very low value where there is none.
 using GroundHeight = std::function<float(float x, float z)>;
 
-// Moves the eye so that the line from the look point to it clears the ground and the scenery, and
-// so that the eye is inside none of the rig's bodies.
+// How much of the way from the look point to the eye is clear of the scenery (1 all of it), keeping
+// `margin` metres from it (at least the clearance the eye always keeps).
+float ClearReach(Vec3 look, Vec3 eye, const std::vector<SolidBox>& scenery, float margin = 0);
+
+// How far the eye must rise for the line from the look point to it to pass `margin` metres over every
+// one of `walls` in its way (the eye keeps its distance, so the picture keeps the rig).
+float RiseOver(Vec3 look, Vec3 eye, const std::vector<SolidBox>& walls, float margin);
+
+// Whether a piece of scenery is big enough to hide the rig (a building, a crown, a heap); the line
+// of sight passes thin ones (posts, rails, poles) by.
+bool HidesTheRig(const SolidBox& piece);
+
+// Moves an eye that stands in a piece of scenery in front of it, towards the look point, or over it
+// where that does not do.
+Vec3 StepOutOf(Vec3 look, Vec3 eye, const std::vector<SolidBox>& scenery);
+
+// Moves the eye so that the line from the look point to it clears the ground and the scenery (the eye
+// pulls in towards the look point, or rises), and so that the eye is inside none of the rig's bodies
+// and no piece of the scenery.
 Vec3 ClearEye(Vec3 look, Vec3 eye, const GroundHeight& ground, const std::vector<SolidBox>& scenery,
               const std::vector<SolidBox>& bodies);
 
@@ -92,6 +121,24 @@ class CameraMotion {
     bool started_ = false;
     float shakeLeft_ = 0, shakeLength_ = 0, shakeClock_ = 0;
 };
+
+// The heading the views frame the rig along, turning towards the followed one at a capped rate:
+// calmly (slowly, damped) while parking in reverse, so the picture never swings round with the truck.
+class HeadingFollower {
+  public:
+    float Update(float targetDeg, bool calm, float dt);
+    // Straight to a heading (the first frame, a teleport).
+    void Snap(float headingDeg);
+    float headingDeg() const { return heading_; }
+    bool started() const { return started_; }
+
+  private:
+    float heading_ = 0;
+    bool started_ = false;
+};
+
+// The fastest the calm heading turns, in degrees per second.
+constexpr float kCalmTurnDegPerSecond = 18.0f;
 
 // Heading of a rotation about the vertical, in degrees (0 along +Z, 90 along +X).
 float HeadingDeg(Quat q);

@@ -146,6 +146,81 @@ TEST(CameraView, TheLineOfSightClearsAHillAndScenery) {
     const Vec3 inFront = ClearEye(look, eye, {}, {house}, {});
     EXPECT_GT(inFront.z, -10.0f);
     EXPECT_LT(house.FirstHit(look, inFront), 0.0f) << "nothing in the way any more";
+    // Or the eye rises over it at the same distance.
+    const float up = RiseOver(look, eye, {house}, 0.5f);
+    EXPECT_GT(up, 0.0f);
+    EXPECT_LT(house.FirstHit(look, eye + Vec3{0, up, 0}), 0.0f) << "the line of sight passes over the roof";
+    EXPECT_EQ(RiseOver(look, eye + Vec3{12, 0, 0}, {house}, 0.5f), 0.0f) << "nothing in the way beside it";
+}
+
+TEST(CameraView, AnEyeLiftedOverTheRigIntoATreeRisesOutOfItToo) {
+    const RigState rig = Rig(1);
+    // A crown hanging just over the trailer, and an eye put into the trailer below it.
+    const SolidBox crown{rig.trailerPosition + Vec3{0, 4.5f, 0}, Quat::Identity(), {2.5f, 1.5f, 2.5f}};
+    const Vec3 eye = ClearEye(rig.truckPosition + Vec3{0, 0, 3}, rig.trailerPosition, {}, {crown},
+                              {TruckBox(rig), TrailerBox(rig)});
+    EXPECT_FALSE(TrailerBox(rig).Contains(eye));
+    EXPECT_FALSE(crown.Contains(eye));
+}
+
+struct FollowCase {
+    float speedKmh;
+    bool reverseHeld;
+    bool calm;
+};
+
+class ParkingInReverseCases : public testing::TestWithParam<FollowCase> {};
+
+TEST_P(ParkingInReverseCases, OnlyReversingAtParkingSpeedOrWaitingToIsCalm) {
+    RigState rig = Rig(60);
+    rig.speedKmh = GetParam().speedKmh;
+    rig.reverseHeld = GetParam().reverseHeld;
+    EXPECT_EQ(ParkingInReverse(rig), GetParam().calm);
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, ParkingInReverseCases,
+                         testing::Values(FollowCase{-6, true, true}, FollowCase{-6, false, true},
+                                         FollowCase{-14, true, true}, FollowCase{-17, true, false},
+                                         FollowCase{0, true, true}, FollowCase{0, false, false},
+                                         FollowCase{8, true, false}, FollowCase{40, false, false}));
+
+TEST(CameraView, ReversingHitchedTheViewFollowsTheRigsMiddleAndForwardsTheTruck) {
+    RigState rig = Rig(0, -40, 20);
+    rig.hitched = true;
+    rig.speedKmh = -5;
+    EXPECT_NEAR(FollowedHeadingDeg(rig), -10, 0.01f);
+    rig.speedKmh = 20;
+    EXPECT_NEAR(FollowedHeadingDeg(rig), 20, 0.01f);
+    // Across the back of the compass the middle is the short way round.
+    rig = Rig(0, 170, -170);
+    rig.hitched = true;
+    rig.speedKmh = -5;
+    EXPECT_NEAR(std::fabs(FollowedHeadingDeg(rig)), 180, 0.01f);
+}
+
+TEST(CameraView, TheCalmHeadingTurnsSlowlyWithoutOvershootAndTheBriskOneKeepsUp) {
+    HeadingFollower calm, brisk;
+    calm.Update(0, true, 1 / 60.0f);
+    brisk.Update(0, false, 1 / 60.0f);
+    float last = 0;
+    for (int i = 1; i <= 60 * 20; ++i) {
+        const float h = calm.Update(100, true, 1 / 60.0f);
+        ASSERT_LE(h - last, kCalmTurnDegPerSecond / 60.0f + 1e-4f) << "frame " << i;
+        ASSERT_GE(h, last) << "it never turns back";
+        ASSERT_LE(h, 100.0f);
+        last = h;
+        if (i == 60) {
+            EXPECT_LE(h, 18.1f) << "a second in, less than a fifth of the way";
+        }
+    }
+    EXPECT_NEAR(last, 100, 1.0f) << "it gets there in the end";
+    for (int i = 0; i < 70; ++i) brisk.Update(100, false, 1 / 60.0f);
+    EXPECT_NEAR(brisk.headingDeg(), 100, 0.01f);
+    // The short way round, and straight to a heading when told.
+    brisk.Update(-170, false, 1 / 60.0f);
+    EXPECT_GT(brisk.headingDeg(), 100);
+    brisk.Snap(-30);
+    EXPECT_EQ(brisk.headingDeg(), -30);
 }
 
 TEST(CameraView, TheCameraButtonCyclesTheFourViewsAndUnknownNumbersReadAsChase) {

@@ -42,10 +42,7 @@ void Show(Line& line, const std::vector<Vec3>& points) {
 }  // namespace
 
 size_t TrailerPath::FirstTrouble(AidContext& context, const std::vector<Vec2>& path, float halfWidth) {
-    const AidWorld& w = context.world();
-    for (size_t i = 0; i < path.size(); ++i)
-        if (w.Blocked(path[i], halfWidth) || w.OffRoad(path[i])) return i;
-    return path.size();
+    return context.world().FirstTrouble(path, halfWidth);
 }
 
 void TrailerPath::Hide() {

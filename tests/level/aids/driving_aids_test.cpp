@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
                     DefaultCase{Aid::HitchAssist, 7, 2, true}, DefaultCase{Aid::LargeText, -1, 1, false},
                     DefaultCase{Aid::LargeText, 1, 12, true}));
 
-TEST_F(LevelOneAids, ThePathShowsWhileReversingAndTurnsRedWhereItLeavesTheRoad) {
+TEST_F(LevelOneAids, ThePathShowsWhileReversingAndTurnsRedWhereItMeetsAFence) {
     // On the long straight, along the road: the whole band is clear.
     TeleportObject(*truck, {-64.6f, truck->transform().position().y + 0.3f, -40.0f}, 0);
     screen->Frames(120);
@@ -85,6 +85,10 @@ TEST_F(LevelOneAids, ThePathShowsWhileReversingAndTurnsRedWhereItLeavesTheRoad) 
     screen->Frames(120);
     EXPECT_GE(Points("TrailerPath"), 10u);
     EXPECT_GE(Points("TrailerPathDanger"), 2u);
+    // The red begins at the farm's fence beside the road (8.6 m from its middle), short of where the
+    // road itself ends.
+    const float redFrom = screen->Find("TrailerPathDanger").GetComponent<Line>()->points().front().x;
+    EXPECT_NEAR(-64.6f - redFrom, 8.6f, 0.8f);
     VehicleInput::Set(0.3f, 0, 0);
     screen->Frames(60);
     EXPECT_EQ(screen->Find("TrailerPath").GetComponent<Line>()->color.r, kPathForward.r) << "faint forwards";
@@ -104,6 +108,83 @@ TEST(AidWorld, HazardsAndSceneryBlockThePathAndOnlyWhatIsBehindTheRearCounts) {
     // A rear at the origin facing +z: the hazard 9 m behind it; the scenery lies to its side.
     EXPECT_NEAR(w.NearestBehind({0, 0}, {0, 1}, 1.2f), 9.0f, 1e-3f);
     EXPECT_GT(w.NearestBehind({0, 0}, {0, -1}, 1.2f), 100.0f) << "nothing behind the other way";
+}
+
+namespace {
+
+float Along(const std::vector<Vec2>& path, size_t index) {
+    float metres = 0;
+    for (size_t i = 1; i <= index && i < path.size(); ++i)
+        metres += std::hypot(path[i].x - path[i - 1].x, path[i].y - path[i - 1].y);
+    return metres;
+}
+
+// A rail 0.14 m thick laid across `path` where it has run `metres` along itself.
+FlatBox FenceAcross(const std::vector<Vec2>& path, float metres) {
+    size_t i = 1;
+    while (i + 1 < path.size() && Along(path, i) < metres) ++i;
+    const Vec2 a = path[i - 1], b = path[i];
+    const float t = (metres - Along(path, i - 1)) / std::max(1e-4f, Along(path, i) - Along(path, i - 1));
+    return {{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t},
+            {0.07f, 4.0f},
+            std::atan2(b.x - a.x, b.y - a.y) + 1.5708f};
+}
+
+// A reversing trailer's axle path from the model: 12 m from the origin, along -z or curving.
+std::vector<Vec2> ReversingPath(float steerDeg) {
+    RigGeometry g;
+    RigPose pose{{0, 8}, 0, 0};
+    return PredictTrailerAxle(g, pose, steerDeg * kDegToRad, -1, kPathMetres);
+}
+
+}  // namespace
+
+TEST(TrailerPathModel, APathThatMeetsAFenceAt6mIsClearBeforeAndRedAfter) {
+    for (float steer : {0.0f, 12.0f, -20.0f}) {
+        const std::vector<Vec2> path = ReversingPath(steer);
+        AidWorld w;
+        w.route = {{0, 60}, {0, -60}};
+        w.props.push_back(FenceAcross(path, 6.0f));
+        const size_t trouble = w.FirstTrouble(path, 1.25f);
+        ASSERT_LT(trouble, path.size()) << "steer " << steer;
+        // The band is drawn clear up to the trouble's point and red from it on.
+        EXPECT_NEAR(Along(path, trouble), 6.0f, 0.5f) << "steer " << steer;
+        EXPECT_LT(Along(path, trouble - 1), 6.0f) << "steer " << steer;
+        w.props.clear();
+        EXPECT_EQ(w.FirstTrouble(path, 1.25f), path.size()) << "nothing in the way, steer " << steer;
+    }
+}
+
+TEST(TrailerPathModel, TheStartIsRedOnlyWhereTheRigAlreadyTouchesSomething) {
+    const std::vector<Vec2> path = ReversingPath(0);
+    AidWorld w;
+    w.roadHalfWidth = 9;
+    // The road's middle 12.5 m to the side: the trailer stands on the shoulder, off the road.
+    w.route = {{-12.5f, 60}, {-12.5f, -60}};
+    ASSERT_TRUE(w.OffRoad(path.front()));
+    // A fence along its side, a hand's width from its flank.
+    w.props.push_back({{1.25f + 0.2f, 0}, {0.07f, 10.0f}, 0});
+    EXPECT_EQ(w.FirstTrouble(path, 1.25f), path.size()) << "beside the fence and on the shoulder, all clear";
+    // Back onto the road and off it again: red where it leaves.
+    w.route = {{-10.5f, 60}, {-10.5f, 4}, {-30, -4}};
+    const size_t leaves = w.FirstTrouble(path, 1.25f);
+    ASSERT_LT(leaves, path.size());
+    EXPECT_GT(leaves, 0u);
+    EXPECT_TRUE(w.OffRoad(path[leaves]));
+    EXPECT_FALSE(w.OffRoad(path[leaves - 1]));
+    // A fence the trailer's rear already stands in.
+    w.props.push_back({path.front(), {3.0f, 0.07f}, 0});
+    EXPECT_EQ(w.FirstTrouble(path, 1.25f), 0u);
+}
+
+TEST(AidWorld, StripsAndBoxesOverlapOnlyWhereTheyShareGround) {
+    const FlatBox rail{{0, 0}, {0.07f, 4}, 0.7f};
+    EXPECT_TRUE(SweptStrip({-3, 0}, {3, 0}, 1.0f).Overlaps(rail));
+    EXPECT_FALSE(SweptStrip({-3, 5}, {3, 5}, 1.0f).Overlaps(rail));
+    // Beside a turned box's corner, inside the two boxes' round bounds but clear of it.
+    const FlatBox turned{{0, 0}, {1, 1}, 0.785398f};
+    EXPECT_FALSE(SweptStrip({1.2f, 1.2f}, {3, 3}, 0.1f).Overlaps(turned));
+    EXPECT_TRUE(SweptStrip({0.6f, 0.6f}, {3, 3}, 0.1f).Overlaps(turned));
 }
 
 TEST_F(LevelOneAids, ThePathIsGoneWhenThePlayerTurnsItOff) {
