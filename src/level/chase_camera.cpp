@@ -79,7 +79,7 @@ void ChaseCamera::Shake(float seconds) {
 }
 
 void ChaseCamera::ShowCaption() {
-    if (ViewCaption) ViewCaption->text = std::string("VIEW: ") + CameraViewCaption(view_);
+    if (ViewCaption) ViewCaption->text = CameraViewCaption(view_);
 }
 
 GameObject* ChaseCamera::ActiveTrailer() const {

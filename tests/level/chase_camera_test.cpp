@@ -73,7 +73,7 @@ TEST(ChaseCamera, TheCameraButtonCyclesTheViewAndTheNextLevelStartsInIt) {
         screen.Press("OnCameraView");
         EXPECT_EQ(CameraOf(screen).view(), CameraView::TopDown);
         EXPECT_EQ(Prefs::GetInt("CameraView"), 2);
-        EXPECT_EQ(screen.Find("OnCameraView").GetComponent<Text>()->text, "VIEW: TOP");
+        EXPECT_EQ(screen.Find("OnCameraView").GetComponent<Text>()->text, "TOP");
     }
     LevelScreen again({1}, [] { Prefs::SetInt("CameraView", 3); });
     again.Frames(2);

@@ -98,10 +98,10 @@ TEST_F(PictureTest, TheCameraKeyCyclesTheViewThroughTheLevelsButton) {
     OPEN_OR_SKIP({}, kInput);
     EnterLevel(1);
     const Text& caption = *engine().FindByName("OnCameraView")->GetComponent<Text>();
-    EXPECT_EQ(caption.text, "VIEW: CHASE");
+    EXPECT_EQ(caption.text, "CHASE");
     const Vec3 before = engine().FindByName("ChaseCamera")->transform().position();
     front_->Key(desktop::GameKey::Camera);
-    EXPECT_EQ(caption.text, "VIEW: HIGH");
+    EXPECT_EQ(caption.text, "HIGH");
     Run(2.0);
     EXPECT_GT(engine().FindByName("ChaseCamera")->transform().position().y, before.y + 2)
         << "the picture comes from the level's camera";
@@ -109,7 +109,7 @@ TEST_F(PictureTest, TheCameraKeyCyclesTheViewThroughTheLevelsButton) {
     front_->Key(desktop::GameKey::Back);
     Run(1.2);
     front_->Key(desktop::GameKey::Camera);
-    EXPECT_EQ(caption.text, "VIEW: HIGH");
+    EXPECT_EQ(caption.text, "HIGH");
 }
 
 // The mouse and a finger alike: a pedal drives while it is held, the slider follows the drag.
