@@ -47,8 +47,8 @@ GameObject& Bar(Engine& engine, GameObject& panel, const char* name, float y, co
     m.AddComponent<RectBox>(Vec2{10, 22}, kMarker);
     marker = m;
     GameObject& label = engine.CreateObject(std::string(name) + "Label", &bar);
-    label.transform().SetLocalPosition({-kBarHalf - 60, 0, 0});
-    label.AddComponent<Text>(caption).fontSize = 18;
+    label.transform().SetLocalPosition({-kBarHalf - 52, 0, 0});
+    label.AddComponent<Text>(caption).fontSize = 16;
     return bar;
 }
 
@@ -109,7 +109,8 @@ GameObject& BuildHitchAssist(Engine& engine, AidContext& context, GameObject& pa
         engine.CreateObject("HitchAssistDriver", &context.gameObject()).AddComponent<HitchAssist>();
     assist.Context = context;
     assist.Panel = box;
-    Bar(engine, box, "HitchSideways", 18, "SIDE", assist.LateralMarker);
+    // The side bar's marker is the kingpin, its centre line the fifth wheel, both as seen from behind.
+    Bar(engine, box, "HitchSideways", 18, "KINGPIN", assist.LateralMarker);
     Bar(engine, box, "HitchAngle", -18, "ANGLE", assist.AngleMarker);
     GameObject& distance = engine.CreateObject("HitchDistance", &box);
     distance.transform().SetLocalPosition({0, 42, 0});
