@@ -87,7 +87,7 @@ void AidSettingsPage::Slide(const ObjRef& in, const ObjRef& out) {
     if (MoveUI* mover = gameObject().engine().FindObjectOfType<MoveUI>()) mover->AdjustPanel(in, out);
 }
 
-void BuildAidSettings(Engine& engine, GameObject& settingPanel) {
+void BuildAidSettings(Engine& engine, GameObject& settingPanel, Vec2 at, Vec2 size) {
     // A panel of its own beside the settings on the menu's canvas, waiting off-screen.
     GameObject& canvas = settingPanel.parent() ? *settingPanel.parent() : settingPanel;
     const RectBox* settingsBox = settingPanel.GetComponent<RectBox>();
@@ -113,8 +113,7 @@ void BuildAidSettings(Engine& engine, GameObject& settingPanel) {
         .AddListener([ref] {
             if (AidSettingsPage* p = ref.get()) p->Close();
         });
-    MakeButton(engine, "OnDrivingAids", settingPanel, {-420, -270}, {240, 60}, Palette::kButton,
-               "DRIVING AIDS", 24)
+    MakeButton(engine, "OnDrivingAids", settingPanel, at, size, Palette::kButton, "DRIVING AIDS", 24)
         .AddListener([ref] {
             if (AidSettingsPage* p = ref.get()) p->Open();
         });

@@ -39,7 +39,8 @@ class AidSettingsPage : public Behaviour {
 
 // Builds the page beside `settingPanel` (on the same canvas) and its opening button "OnDrivingAids"
 // on the settings.
-void BuildAidSettings(Engine& engine, GameObject& settingPanel);
+// `at` and `size` place the button on the settings that opens the page.
+void BuildAidSettings(Engine& engine, GameObject& settingPanel, Vec2 at, Vec2 size);
 
 }  // namespace menu
 }  // namespace hg

@@ -178,12 +178,8 @@ class MainSceneBuilder {
         BuildDayOrNightRows(panel);
         Dispatch(
             MakeButton(e_, "OnBackFromSetting", panel, {0, kSettingsBottom}, kWide, Palette::kBack, "BACK"));
-        menu::BuildAidSettings(e_, panel);
         // The aids' page opens from the bottom row, beside BACK.
-        if (GameObject* aids = panel.FindChild("OnDrivingAids")) {
-            aids->transform().SetLocalPosition({-420, kSettingsBottom, 0});
-            aids->GetComponent<RectBox>()->size = kWide;
-        }
+        menu::BuildAidSettings(e_, panel, {-420, kSettingsBottom}, kWide);
     }
 
     void BuildLookRows(GameObject& panel) {
