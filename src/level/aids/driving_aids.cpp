@@ -25,10 +25,10 @@ void BuildDrivingAids(Engine& engine, PlayUI& ui, int level, const LevelData* da
         context.roadWidth = data->terrain.roadWidth;
     }
     root.AddComponent<JackknifeAssist>().Context = context;
-    BuildTrailerPath(engine, context);
+    GameObject* panel = ui.PlayPanel.get();
+    BuildTrailerPath(engine, context, panel);
     BuildBayOutline(engine, context);
     if (context.On(Aid::ZonePatterns)) MarkAllZones(engine);
-    GameObject* panel = ui.PlayPanel.get();
     if (!panel) return;
     // The gauge and the sensors' arc at the bottom middle, between the steering and the pedals; the
     // hitch bars at the top, clear of the rig.

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "level/aids/aid_context.h"
+#include "level/aids/hitch_assist.h"
+#include "level/aids/kingpin_aim.h"
 #include "platform/core/engine.h"
 #include "platform/physics/vehicle.h"
 #include "platform/scene/ui.h"
@@ -48,6 +50,26 @@ size_t TrailerPath::FirstTrouble(AidContext& context, const std::vector<Vec2>& p
 void TrailerPath::Hide() {
     if (Line* l = Clear.get()) l->SetPositionCount(0);
     if (Line* l = Danger.get()) l->SetPositionCount(0);
+    ShowCaption(false);
+}
+
+void TrailerPath::ShowCaption(bool on) {
+    if (GameObject* c = Caption.get(); c && c->activeSelf() != on) c->SetActive(on);
+}
+
+// Backing towards the waiting trailer the band reaches the kingpin and ends level with it.
+bool TrailerPath::AimAtKingpin(const GameObject& truck, const TrailerController& waiting,
+                               const RigGeometry& g, const RigPose& pose, float steer,
+                               std::vector<Vec2>& path) {
+    const HitchAlignment a = AlignmentOf(truck, waiting.gameObject());
+    if (!a.behind || a.distance > kHitchAssistMetres) return false;
+    const GameObject* pin = waiting.gameObject().FindChild("Trailer Attach Point");
+    if (!pin) return false;
+    const Vec3 k = pin->transform().position();
+    path = PredictTruckAxle(g, pose, steer, -1, std::max(kPathMetres, a.distance + kPastKingpinMetres));
+    const KingpinAim aim = AimAt(path, {k.x, k.z});
+    path.resize(std::min(path.size(), aim.nearest + 1));
+    return aim.on;
 }
 
 void TrailerPath::LateUpdate() {
@@ -60,6 +82,7 @@ void TrailerPath::LateUpdate() {
     const float steer = truck->steeringDegrees() * kDegToRad;
     std::vector<Vec2> path;
     float halfWidth = kTruckHalfWidth;
+    bool onKingpin = false;
     if (const TrailerController* trailer = context->hitchedTrailer()) {
         const RigGeometry g = context->Geometry(*trailer);
         path = PredictTrailerAxle(g, PoseOf(g, truck->gameObject(), trailer->gameObject()), steer, direction,
@@ -70,15 +93,18 @@ void TrailerPath::LateUpdate() {
         if (const TrailerController* waiting = context->waitingTrailer()) g = context->Geometry(*waiting);
         RigPose pose{PointAlong(truck->gameObject(), g.truckAxleZ), HeadingOf(truck->gameObject()), 0};
         path = PredictTruckAxle(g, pose, steer, direction, kPathMetres);
+        if (const TrailerController* waiting = context->waitingTrailer(); waiting && direction < 0)
+            onKingpin = AimAtKingpin(truck->gameObject(), *waiting, g, pose, steer, path);
     }
     path = BehindTheBody(path);
     const size_t trouble = FirstTrouble(*context, path, halfWidth);
-    clear->color = direction < 0 ? kPathReverse : kPathForward;
+    clear->color = onKingpin ? kPathOnKingpin : direction < 0 ? kPathReverse : kPathForward;
+    ShowCaption(onKingpin);
     Show(*clear, OnGround(*context, path, 0, std::min(trouble + 1, path.size())));
     Show(*danger, OnGround(*context, path, trouble, path.size()));
 }
 
-GameObject& BuildTrailerPath(Engine& engine, AidContext& context) {
+GameObject& BuildTrailerPath(Engine& engine, AidContext& context, GameObject* panel) {
     GameObject& o = engine.CreateObject("TrailerPath", &context.gameObject());
     TrailerPath& path = o.AddComponent<TrailerPath>();
     path.Context = context;
@@ -91,6 +117,16 @@ GameObject& BuildTrailerPath(Engine& engine, AidContext& context) {
     danger.width = 0.5f;
     danger.color = kPathDanger;
     path.Danger = danger;
+    if (panel) {
+        // Under the hitch bars, above the hint card.
+        GameObject& caption = engine.CreateObject("KingpinCaption", panel);
+        caption.transform().SetLocalPosition({0, 236, 0});
+        Text& words = caption.AddComponent<Text>("ON THE KINGPIN: KEEP BACKING");
+        words.fontSize = 20;
+        words.color = kPathOnKingpin;
+        path.Caption = caption;
+        caption.SetActive(false);
+    }
     return o;
 }
 

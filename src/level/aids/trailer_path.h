@@ -2,8 +2,10 @@
 // The predicted path: a band on the ground where the trailer's rear axle will go over the next
 // metres at the current steering (the truck's own rear axle while no trailer is hitched). Bright
 // while reversing, faint going forwards; from where it meets a hazard or leaves the road it is red.
+// Backing towards the waiting trailer it reaches the kingpin, green when it runs under it.
 #include <vector>
 
+#include "level/aids/rig_model.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
@@ -12,6 +14,7 @@ namespace hg {
 
 class AidContext;
 class Line;
+class TrailerController;
 
 class TrailerPath : public Behaviour {
   public:
@@ -20,6 +23,7 @@ class TrailerPath : public Behaviour {
     Ref<AidContext> Context;
     Ref<Line> Clear;
     Ref<Line> Danger;
+    ObjRef Caption;
 
     void LateUpdate() override;
 
@@ -28,13 +32,18 @@ class TrailerPath : public Behaviour {
 
   private:
     void Hide();
+    void ShowCaption(bool on);
+    static bool AimAtKingpin(const GameObject& truck, const TrailerController& waiting, const RigGeometry& g,
+                             const RigPose& pose, float steer, std::vector<Vec2>& path);
 };
 
 constexpr float kPathMetres = 12.0f;
 constexpr Color kPathReverse{0.35f, 0.95f, 1.0f, 1};
 constexpr Color kPathForward{0.12f, 0.38f, 0.42f, 1};
 constexpr Color kPathDanger{1.0f, 0.18f, 0.10f, 1};
+constexpr Color kPathOnKingpin{0.25f, 1.0f, 0.30f, 1};
 
-GameObject& BuildTrailerPath(Engine& engine, AidContext& context);
+// The band, and its caption on `panel` when there is one.
+GameObject& BuildTrailerPath(Engine& engine, AidContext& context, GameObject* panel);
 
 }  // namespace hg

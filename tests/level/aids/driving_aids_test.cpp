@@ -193,6 +193,49 @@ TEST_F(LevelOneAids, ThePathIsGoneWhenThePlayerTurnsItOff) {
     EXPECT_EQ(Points("TrailerPath"), 0u);
 }
 
+struct AimCase {
+    float offLine;  // metres the straight way back passes beside the kingpin
+    float yaw;      // the truck's turn from the trailer's line (degrees)
+    bool green;
+};
+
+class KingpinAim : public LevelOneAids, public testing::WithParamInterface<AimCase> {};
+
+// The green band is a promise: backing on straight from where it shows, the rig hitches; where it
+// does not show, the truck stops against the trailer's nose.
+TEST_P(KingpinAim, TheBandIsGreenExactlyWhenBackingOnHitches) {
+    const AimCase c = GetParam();
+    const float trailerYaw = trailer->transform().rotation().EulerAngles().y;
+    const Vec3 kingpin = trailer->FindChild("Trailer Attach Point")->transform().position();
+    TeleportObject(*truck, truck->transform().position(), trailerYaw + c.yaw);
+    screen->Frames(1);
+    const Vec3 fifth = truck->FindChild("Truck Attach Point")->transform().position();
+    const Vec3 start =
+        kingpin + trailer->transform().right() * c.offLine + truck->transform().forward() * 10.0f;
+    TeleportObject(*truck, truck->transform().position() + (start - fifth) + Vec3{0, 0.3f, 0},
+                   trailerYaw + c.yaw);
+    screen->Frames(30);
+    const Line& band = *screen->Find("TrailerPath").GetComponent<Line>();
+    EXPECT_EQ(band.color.g == kPathOnKingpin.g && band.color.r == kPathOnKingpin.r, c.green);
+    EXPECT_EQ(screen->Find("KingpinCaption").activeSelf(), c.green);
+    ASSERT_GE(band.positionCount(), 2u);
+    const Vec3 end = band.points().back();
+    EXPECT_LT(std::hypot(end.x - kingpin.x, end.z - kingpin.z), std::fabs(c.offLine) + 0.6f)
+        << "the band ends level with the kingpin";
+    bool hitched = false;
+    for (int frame = 0; frame < 600 && !hitched; ++frame) {
+        VehicleInput::Set(-0.6f, 0, 0);
+        screen->Frames(1);
+        hitched = trailer->GetComponent<TrailerController>()->hitched();
+    }
+    EXPECT_EQ(hitched, c.green);
+}
+
+INSTANTIATE_TEST_SUITE_P(StraightBack, KingpinAim,
+                         testing::Values(AimCase{0.0f, 0, true}, AimCase{0.7f, 15, true},
+                                         AimCase{-0.7f, -25, true}, AimCase{2.0f, 0, false},
+                                         AimCase{-2.2f, 10, false}));
+
 TEST_F(LevelOneAids, TheBayOutlineTurnsGreenOnlyWithTheWholeRigInside) {
     Hitch();
     const Vec3 bay = screen->Zone("FinalStop").transform().position();
