@@ -65,13 +65,15 @@ void CargoWatch::FixedUpdate() {
         return;
     }
     if (!loaded_) {
-        loadedAt_ = onBed;
+        loadedAt_ = lastOnBed_ = onBed;
         loaded_ = true;
     }
     slid_ = Vec3::Distance(onBed, loadedAt_);
     const bool slipping = SlipSpeed(*load, *bed, trailer->transform()) > kSlideSpeed;
+    if (slipping && slipSteps_ == 0) slipFrom_ = lastOnBed_;
+    lastOnBed_ = onBed;
     slipSteps_ = slipping ? slipSteps_ + 1 : 0;
-    sliding_ = slipSteps_ >= kSlideSteps;
+    sliding_ = slipSteps_ >= kSlideSteps && Vec3::Distance(onBed, slipFrom_) >= kSlideMetres;
     if (sliding_) AudioCues::NoteCargoSliding();
     if (Visual* v = look_.get())
         v->color = Mix(colour_, kRed, sliding_ ? 1.0f : std::min(1.0f, slid_ / kRedAfter));

@@ -23,6 +23,8 @@ class CargoWatch : public Behaviour {
     static constexpr double kHitchSettle = 0.5;
     // A slide goes on for at least this many steps; a bump's spike of speed lasts one.
     static constexpr int kSlideSteps = 2;
+    // ... and carries the load this far (m): a load rocking in place after a jolt moves less.
+    static constexpr float kSlideMetres = 0.04f;
 
     void Start() override;
     void FixedUpdate() override;
@@ -35,6 +37,9 @@ class CargoWatch : public Behaviour {
     Ref<Visual> look_;
     Color colour_{};
     Vec3 loadedAt_{};
+    // Where the load was the step before its present slip began, and the step before this one.
+    Vec3 slipFrom_{};
+    Vec3 lastOnBed_{};
     bool loaded_ = false;
     bool sliding_ = false;
     bool hitched_ = false;

@@ -136,20 +136,35 @@ TEST_F(Handling, TheLoadHoldsOnTheDeckThroughRepeatedStartsAndStops) {
 
 // Backing onto the trailer jolts it as the kingpin drops into the fifth wheel: the load rocks for a
 // moment but does not slide, so nothing warns the driver.
-TEST_F(Handling, BackingOntoTheTrailerDoesNotCallItASlide) {
-    PlaceTrailerBehind(truck, trailer);
-    const float yaw = truck.transform().rotation().EulerAngles().y;
-    TeleportObject(truck, truck.transform().position() + truck.transform().forward() * 4.0f, yaw);
+struct BackOn {
+    float metres;   // how far ahead of the kingpin the fifth wheel starts
+    float offLine;  // how far the straight way back passes beside the kingpin
+    float yaw;      // the truck's turn from the trailer's line (degrees)
+};
+
+class BackingOn : public Handling, public testing::WithParamInterface<BackOn> {};
+
+TEST_P(BackingOn, BackingOntoTheTrailerDoesNotCallItASlide) {
+    const BackOn c = GetParam();
+    const float trailerYaw = trailer.transform().rotation().EulerAngles().y;
+    const Vec3 kingpin = screen.Find("Trailer/Trailer Attach Point").transform().position();
+    TeleportObject(truck, truck.transform().position(), trailerYaw + c.yaw);
+    screen.Frames(1);
+    const Vec3 fifth = screen.Find("PlayerTractor/Truck Attach Point").transform().position();
+    const Vec3 start =
+        kingpin + trailer.transform().right() * c.offLine + truck.transform().forward() * c.metres;
+    TeleportObject(truck, truck.transform().position() + (start - fifth) + Vec3{0, 0.3f, 0},
+                   trailerYaw + c.yaw);
     screen.Frames(60);
     TrailerController& hitch = *trailer.GetComponent<TrailerController>();
     int frames = 0;
-    while (!hitch.hitched() && frames++ < 600) {
+    while (!hitch.hitched() && frames++ < 900) {
         VehicleInput::Set(-1, 0, 0);
         screen.Frames(1);
     }
     ASSERT_TRUE(hitch.hitched());
     bool warned = false;
-    for (int i = 0; i < 90; ++i) {
+    for (int i = 0; i < 180; ++i) {
         VehicleInput::Set(0, 0, 0);
         screen.Frames(1);
         warned = warned || Warning() != "";
@@ -159,6 +174,12 @@ TEST_F(Handling, BackingOntoTheTrailerDoesNotCallItASlide) {
         << "settled where it rests";
 }
 
+// Straight on from a truck length away and from far off at the speed a long reverse builds up, and
+// at a slant, where the kingpin snaps the trailer round and the load rocks for most of a second.
+INSTANTIATE_TEST_SUITE_P(FromAfar, BackingOn,
+                         testing::Values(BackOn{4, 0, 0}, BackOn{12, 0, 0}, BackOn{24, 0, 0},
+                                         BackOn{15, 1.2f, 30}, BackOn{15, -1.2f, -30}));
+
 // A load shoved along the bed warns the driver: the warning flashes while it slides and the load
 // stays as red as far as it slid.
 TEST_F(Handling, ASlidingLoadTurnsRedAndTheDriverIsWarned) {
@@ -167,7 +188,8 @@ TEST_F(Handling, ASlidingLoadTurnsRedAndTheDriverIsWarned) {
     const Color loaded = load.GetComponent<Visual>()->color;
     EXPECT_EQ(Warning(), "");
     load.GetComponent<Rigidbody>()->velocity = trailer.transform().rotation() * Vec3{1.6f, 0, 0};
-    screen.Frames(3);
+    // The shove reaches the load a step later; two steps on it has slid a few centimetres.
+    screen.Frames(4);
     EXPECT_EQ(Warning(), "CARGO SLIDING");
     EXPECT_GT(load.GetComponent<Visual>()->color.r, 0.85f);
     screen.Frames(150);

@@ -11,7 +11,8 @@ namespace {
 float ToSegment(Vec2 p, Vec2 a, Vec2 b) {
     const float dx = b.x - a.x, dz = b.y - a.y;
     const float length2 = dx * dx + dz * dz;
-    const float t = length2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dz) / length2, 0.0f, 1.0f) : 0.0f;
+    const float t =
+        length2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dz) / length2, 0.0f, 1.0f) : 0.0f;
     return std::hypot(a.x + dx * t - p.x, a.y + dz * t - p.y);
 }
 
