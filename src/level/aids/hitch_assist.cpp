@@ -59,13 +59,10 @@ HitchAlignment AlignmentOf(const GameObject& truck, const GameObject& trailer) {
     const Vec3 kingpin = PointOf(trailer, "Trailer Attach Point");
     const Vec3 local = truck.transform().InverseTransformPoint(kingpin);
     const Vec3 fifthLocal = truck.transform().InverseTransformPoint(fifth);
-    // Measured across the trailer's own line, so a turned truck whose fifth wheel is on that line
-    // reads centred: the angle bar tells the turn apart.
-    Vec3 across = trailer.transform().right();
-    across.y = 0;
-    const float acrossLength = Vec3::Magnitude(across);
+    // Measured across the truck's own line: centred, backing straight brings the fifth wheel under
+    // the kingpin, and steering towards the marker while reversing swings the rear towards it.
     HitchAlignment a;
-    a.lateral = acrossLength > 0 ? Vec3::Dot(kingpin - fifth, across) / acrossLength : local.x - fifthLocal.x;
+    a.lateral = local.x - fifthLocal.x;
     a.behind = local.z < fifthLocal.z;
     a.distance = std::hypot(kingpin.x - fifth.x, kingpin.z - fifth.z);
     a.angle = std::remainder(HeadingOf(truck) - HeadingOf(trailer), 2.0f * 3.14159265f) * kRadToDeg;
@@ -109,7 +106,7 @@ GameObject& BuildHitchAssist(Engine& engine, AidContext& context, GameObject& pa
         engine.CreateObject("HitchAssistDriver", &context.gameObject()).AddComponent<HitchAssist>();
     assist.Context = context;
     assist.Panel = box;
-    // The side bar's marker is the kingpin, its centre line the fifth wheel, both as seen from behind.
+    // The side bar's marker is the kingpin, its centre the truck's way straight back.
     Bar(engine, box, "HitchSideways", 18, "KINGPIN", assist.LateralMarker);
     Bar(engine, box, "HitchAngle", -18, "ANGLE", assist.AngleMarker);
     GameObject& distance = engine.CreateObject("HitchDistance", &box);

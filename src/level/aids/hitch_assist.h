@@ -13,7 +13,7 @@ class AidContext;
 class Text;
 
 struct HitchAlignment {
-    // Sideways offset of the kingpin from the fifth wheel across the trailer's line (metres, + right).
+    // How far the kingpin lies beside the truck's centre line behind the fifth wheel (metres, + right).
     float lateral = 0;
     // The truck's heading minus the trailer's (degrees).
     float angle = 0;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "level/wheel_indicator.h"
+
 namespace hg {
 
 namespace {
@@ -28,6 +30,12 @@ KingpinAim AimAt(const std::vector<Vec2>& path, Vec2 kingpin) {
     }
     aim.on = aim.miss <= kOnKingpinMetres;
     return aim;
+}
+
+std::string OnKingpinWords(float steerDegrees) {
+    // Straight exactly when the wheel readout says so.
+    if (WheelAngleWords(steerDegrees) == "STRAIGHT") return "ON THE KINGPIN: BACK STRAIGHT";
+    return steerDegrees > 0 ? "ON THE KINGPIN: KEEP STEERING RIGHT" : "ON THE KINGPIN: KEEP STEERING LEFT";
 }
 
 }  // namespace hg

@@ -2,6 +2,7 @@
 // Backing towards the waiting trailer, where the predicted path passes its kingpin: the band ends
 // level with the kingpin and turns green when the fifth wheel will run under it.
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -24,5 +25,9 @@ constexpr float kOnKingpinMetres = 0.9f;
 constexpr float kPastKingpinMetres = 2.0f;
 
 KingpinAim AimAt(const std::vector<Vec2>& path, Vec2 kingpin);
+
+// What the green band asks of the driver at this wheel angle (degrees, + right): the band holds for
+// the steering of this moment, and wheels let go come back to straight.
+std::string OnKingpinWords(float steerDegrees);
 
 }  // namespace hg

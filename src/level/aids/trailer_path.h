@@ -32,7 +32,7 @@ class TrailerPath : public Behaviour {
 
   private:
     void Hide();
-    void ShowCaption(bool on);
+    void ShowCaption(bool on, float steerDegrees);
     static bool AimAtKingpin(const GameObject& truck, const TrailerController& waiting, const RigGeometry& g,
                              const RigPose& pose, float steer, std::vector<Vec2>& path);
 };

@@ -6,6 +6,7 @@
 #include "level/aids/bay_outline.h"
 #include "level/aids/hitch_assist.h"
 #include "level/aids/jackknife_gauge.h"
+#include "level/aids/kingpin_aim.h"
 #include "level/aids/learning_hints.h"
 #include "level/aids/rig_model.h"
 #include "level/aids/trailer_path.h"
@@ -193,17 +194,25 @@ TEST_F(LevelOneAids, ThePathIsGoneWhenThePlayerTurnsItOff) {
     EXPECT_EQ(Points("TrailerPath"), 0u);
 }
 
+// Green, the band holds for the steering of the moment; wheels let go come back to straight.
+TEST(KingpinWords, TheCaptionSaysWhatToKeepDoing) {
+    EXPECT_EQ(OnKingpinWords(0), "ON THE KINGPIN: BACK STRAIGHT");
+    EXPECT_EQ(OnKingpinWords(0.5f), "ON THE KINGPIN: BACK STRAIGHT");
+    EXPECT_EQ(OnKingpinWords(20), "ON THE KINGPIN: KEEP STEERING RIGHT");
+    EXPECT_EQ(OnKingpinWords(-35), "ON THE KINGPIN: KEEP STEERING LEFT");
+}
+
 struct AimCase {
     float offLine;  // metres the straight way back passes beside the kingpin
     float yaw;      // the truck's turn from the trailer's line (degrees)
     bool green;
 };
 
-class KingpinAim : public LevelOneAids, public testing::WithParamInterface<AimCase> {};
+class BandOnKingpin : public LevelOneAids, public testing::WithParamInterface<AimCase> {};
 
 // The green band is a promise: backing on straight from where it shows, the rig hitches; where it
 // does not show, the truck stops against the trailer's nose.
-TEST_P(KingpinAim, TheBandIsGreenExactlyWhenBackingOnHitches) {
+TEST_P(BandOnKingpin, TheBandIsGreenExactlyWhenBackingOnHitches) {
     const AimCase c = GetParam();
     const float trailerYaw = trailer->transform().rotation().EulerAngles().y;
     const Vec3 kingpin = trailer->FindChild("Trailer Attach Point")->transform().position();
@@ -218,6 +227,9 @@ TEST_P(KingpinAim, TheBandIsGreenExactlyWhenBackingOnHitches) {
     const Line& band = *screen->Find("TrailerPath").GetComponent<Line>();
     EXPECT_EQ(band.color.g == kPathOnKingpin.g && band.color.r == kPathOnKingpin.r, c.green);
     EXPECT_EQ(screen->Find("KingpinCaption").activeSelf(), c.green);
+    if (c.green) {
+        EXPECT_EQ(screen->Find("KingpinCaption").GetComponent<Text>()->text, "ON THE KINGPIN: BACK STRAIGHT");
+    }
     ASSERT_GE(band.positionCount(), 2u);
     const Vec3 end = band.points().back();
     EXPECT_LT(std::hypot(end.x - kingpin.x, end.z - kingpin.z), std::fabs(c.offLine) + 0.6f)
@@ -231,7 +243,7 @@ TEST_P(KingpinAim, TheBandIsGreenExactlyWhenBackingOnHitches) {
     EXPECT_EQ(hitched, c.green);
 }
 
-INSTANTIATE_TEST_SUITE_P(StraightBack, KingpinAim,
+INSTANTIATE_TEST_SUITE_P(StraightBack, BandOnKingpin,
                          testing::Values(AimCase{0.0f, 0, true}, AimCase{0.7f, 15, true},
                                          AimCase{-0.7f, -25, true}, AimCase{2.0f, 0, false},
                                          AimCase{-2.2f, 10, false}));
@@ -289,48 +301,62 @@ TEST_F(LevelOneAids, TheAssistOfTheEasyLevelsKeepsAReversingRigFromFolding) {
 }
 
 TEST_F(LevelOneAids, TheHitchAssistMeasuresTheMisalignmentAndBringsInTheRearView) {
-    PlaceTrailerBehind(*truck, *trailer);
-    screen->Frames(1);
-    // The truck 10 m ahead of the trailer, its fifth wheel 1 m to the left of the trailer's line,
-    // turned 10 degrees.
     const float trailerYaw = trailer->transform().rotation().EulerAngles().y;
-    const Vec3 ahead = trailer->transform().forward();
-    const Vec3 right = trailer->transform().right();
-    // How far the fifth wheel stands to the right of the trailer's line.
-    auto fifthWheelOffLine = [&] {
+    const Vec3 kingpin = trailer->FindChild("Trailer Attach Point")->transform().position();
+    // The truck turned `yaw` from the trailer's line, its straight way back passing `offLine` metres
+    // to the left of the kingpin, `metres` ahead of it.
+    auto placeTruck = [&](float offLine, float yaw, float metres) {
+        TeleportObject(*truck, truck->transform().position(), trailerYaw + yaw);
+        screen->Frames(1);
         const Vec3 fifth = truck->FindChild("Truck Attach Point")->transform().position();
-        const Vec3 kingpin = trailer->FindChild("Trailer Attach Point")->transform().position();
-        return Vec3::Dot(fifth - kingpin, right);
-    };
-    auto moveAcross = [&](float offLine, float yaw) {
-        const Vec3 at = truck->transform().position();
-        TeleportObject(*truck, at - right * (fifthWheelOffLine() - offLine), yaw);
+        const Vec3 start =
+            kingpin - truck->transform().right() * offLine + truck->transform().forward() * metres;
+        TeleportObject(*truck, truck->transform().position() + (start - fifth), trailerYaw + yaw);
         screen->Frames(30);
     };
-    TeleportObject(*truck, truck->transform().position() + ahead * 10.0f, trailerYaw + 10);
-    screen->Frames(30);
-    moveAcross(-1.0f, trailerYaw + 10);
+    placeTruck(1.0f, 10, 10);
     const HitchAlignment a = AlignmentOf(*truck, *trailer);
     EXPECT_TRUE(a.behind);
     EXPECT_NEAR(a.distance, 10.0f, 0.4f);
     EXPECT_NEAR(a.angle, 10.0f, 1.0f);
-    EXPECT_NEAR(a.lateral, 1.0f, 0.15f) << "the kingpin lies 1 m to the right, whatever the turn";
+    EXPECT_NEAR(a.lateral, 1.0f, 0.15f) << "the kingpin lies 1 m to the right of the way back";
     EXPECT_TRUE(screen->Find("HitchAssist").activeSelf());
     const float marker = screen->Find("HitchSidewaysMarker").transform().localPosition().x;
     EXPECT_GT(marker, 30.0f) << "to the right, plainly";
     EXPECT_LT(marker, 110.0f) << "a metre off is not the bar's end";
     EXPECT_FALSE(RearViewWanted());
-    // On the trailer's line but still turned: the side bar centred, the angle bar off.
-    moveAcross(0.0f, trailerYaw + 10);
+    // Still turned, but backing straight now runs under the kingpin: the side bar centred, the angle
+    // bar off.
+    placeTruck(0.0f, 10, 10);
     const HitchAlignment onLine = AlignmentOf(*truck, *trailer);
     EXPECT_NEAR(onLine.lateral, 0.0f, 0.15f);
     EXPECT_NEAR(onLine.angle, 10.0f, 1.0f);
-    TeleportObject(*truck, truck->transform().position() - ahead * 6.0f, trailerYaw);
-    screen->Frames(30);
+    EXPECT_NEAR(screen->Find("HitchSidewaysMarker").transform().localPosition().x, 0.0f, 25.0f);
+    placeTruck(0.0f, 0, 4);
     EXPECT_TRUE(RearViewWanted()) << "within a few metres";
     StoreAidChoice(Aid::RearView, AidChoice::Off);
     screen->Frames(1);
     EXPECT_FALSE(RearViewWanted()) << "the player turned it off";
+}
+
+// Reversing, steering towards the side bar's marker swings the rear towards the kingpin, so the
+// marker comes in to the centre.
+TEST_F(LevelOneAids, SteeringTowardsTheSideMarkerWhileReversingBringsItIn) {
+    const float trailerYaw = trailer->transform().rotation().EulerAngles().y;
+    const Vec3 kingpin = trailer->FindChild("Trailer Attach Point")->transform().position();
+    TeleportObject(*truck, truck->transform().position(), trailerYaw);
+    screen->Frames(1);
+    const Vec3 fifth = truck->FindChild("Truck Attach Point")->transform().position();
+    const Vec3 start = kingpin + trailer->transform().forward() * 14.0f - trailer->transform().right() * 1.5f;
+    TeleportObject(*truck, truck->transform().position() + (start - fifth) + Vec3{0, 0.3f, 0}, trailerYaw);
+    screen->Frames(30);
+    const float before = AlignmentOf(*truck, *trailer).lateral;
+    ASSERT_GT(before, 1.0f);
+    for (int frame = 0; frame < 150; ++frame) {
+        VehicleInput::Set(-0.5f, 1, 0);
+        screen->Frames(1);
+    }
+    EXPECT_LT(std::fabs(AlignmentOf(*truck, *trailer).lateral), before - 0.5f);
 }
 
 TEST_F(LevelOneAids, HintsComeOneAtATimeAndNeverAgainOnceDismissed) {
