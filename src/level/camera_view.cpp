@@ -254,8 +254,20 @@ bool ParkingInReverse(const RigState& rig) {
     return rig.speedKmh < kStandingKmh && rig.reverseHeld;
 }
 
+bool BackingOntoTrailer(const RigState& rig) {
+    if (rig.hitched || !rig.hasTrailer || rig.speedKmh > kParkingKmh || rig.speedKmh < -kParkingKmh)
+        return false;
+    const Vec3 toTrailer = rig.trailerPosition - rig.truckPosition;
+    if (Vec3::Magnitude(Vec3{toTrailer.x, 0, toTrailer.z}) > kHitchViewMetres) return false;
+    const Vec3 ahead = rig.truckRotation * Vec3::Forward();
+    const Vec3 trailerAhead = rig.trailerRotation * Vec3::Forward();
+    // In front of the trailer, facing the way it faces: the way every hitch is made.
+    return Vec3::Dot(ahead, toTrailer) < 0 && Vec3::Dot(ahead, trailerAhead) > 0;
+}
+
 float FollowedHeadingDeg(const RigState& rig) {
     const float truck = HeadingDeg(rig.truckRotation);
+    if (BackingOntoTrailer(rig)) return HeadingDeg(rig.trailerRotation);
     if (!rig.hitched || !ParkingInReverse(rig)) return truck;
     return WrapDeg(truck - WrapDeg(truck - HeadingDeg(rig.trailerRotation)) * 0.5f);
 }

@@ -44,8 +44,12 @@ struct RigState {
 
 // Reversing at parking speed, or standing with reverse held: the chase views follow the rig calmly.
 bool ParkingInReverse(const RigState& rig);
-// The heading the chase views follow: the truck's, or once hitched while reversing at parking
-// speed, half way between the truck's and the trailer's (the rig's, which swings half as much).
+// Near the loose trailer at parking speed, in front of it and facing its way: lining up to hitch.
+bool BackingOntoTrailer(const RigState& rig);
+// The heading the chase views follow: the truck's; lining up to hitch, the trailer's own, which
+// stands still, so the picture holds still while the truck turns in it; once hitched while
+// reversing at parking speed, half way between the truck's and the trailer's (the rig's, which
+// swings half as much).
 float FollowedHeadingDeg(const RigState& rig);
 
 // The truck's and the trailer's boxes, generous enough to hold the cab and the cargo.
@@ -70,6 +74,8 @@ struct Lens {
 
 // An unhitched trailer closer than this to the truck is framed with it.
 constexpr float kFrameTrailerMetres = 45.0f;
+// Closer than this to the loose trailer, the view lines up with it for the hitch.
+constexpr float kHitchViewMetres = 30.0f;
 
 // The aim a view wants for the rig as it is now, looking along the truck's heading or along `yawDeg`
 // (the cab view always looks along the truck).

@@ -146,7 +146,7 @@ float ChaseCamera::FollowHeading(const RigState& rig, float dt) {
     if (!heading_.started() || Vec3::Distance(rig.truckPosition, lastTruck_) > kTeleportMetres)
         heading_.Snap(target);
     lastTruck_ = rig.truckPosition;
-    return heading_.Update(target, ParkingInReverse(rig), dt);
+    return heading_.Update(target, ParkingInReverse(rig) || BackingOntoTrailer(rig), dt);
 }
 
 float ChaseCamera::GroundAt(float x, float z) const {

@@ -198,6 +198,29 @@ TEST(CameraView, ReversingHitchedTheViewFollowsTheRigsMiddleAndForwardsTheTruck)
     EXPECT_NEAR(std::fabs(FollowedHeadingDeg(rig)), 180, 0.01f);
 }
 
+struct LineUpCase {
+    float gap;       // metres from the truck's rear to the trailer's nose
+    float truckYaw;  // the trailer faces 10 degrees
+    float speedKmh;
+    float followed;  // the heading the view follows
+};
+
+class LiningUpToHitch : public testing::TestWithParam<LineUpCase> {};
+
+// Lining up to hitch the view looks along the standing trailer, so the picture holds still while the
+// truck turns in it; far off, driving by, or facing the trailer it looks along the truck.
+TEST_P(LiningUpToHitch, TheViewLooksAlongTheTrailer) {
+    const LineUpCase c = GetParam();
+    RigState rig = Rig(c.gap, 10, c.truckYaw);
+    rig.speedKmh = c.speedKmh;
+    EXPECT_NEAR(FollowedHeadingDeg(rig), c.followed, 0.01f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Approaches, LiningUpToHitch,
+                         testing::Values(LineUpCase{8, 30, -5, 10}, LineUpCase{8, -20, 0, 10},
+                                         LineUpCase{15, 40, 3, 10}, LineUpCase{40, 30, -5, 30},
+                                         LineUpCase{8, 30, 25, 30}, LineUpCase{8, 150, -5, 150}));
+
 TEST(CameraView, TheCalmHeadingTurnsSlowlyWithoutOvershootAndTheBriskOneKeepsUp) {
     HeadingFollower calm, brisk;
     calm.Update(0, true, 1 / 60.0f);

@@ -111,6 +111,32 @@ TEST(ChaseCamera, FramesTheTrailerWhileTheTruckBacksOntoItAndNeverFlips) {
     EXPECT_TRUE(hitched) << "the truck backed straight onto the kingpin";
 }
 
+// Lining up to hitch, the view looks along the standing trailer: the truck turns in a picture that
+// holds still.
+TEST(ChaseCamera, LiningUpToHitchThePictureHoldsStillWhileTheTruckTurns) {
+    LevelScreen screen({1});
+    GameObject& truck = *screen.engine().FindWithTag("PlayerTractor");
+    const Transform& t = screen.engine().FindWithTag("Trailer")->transform();
+    const float trailerYaw = HeadingDeg(t.rotation());
+    const Vec3 start = t.position() + t.forward() * 16.0f - t.right() * 2.0f;
+    TeleportObject(truck, {start.x, truck.transform().position().y, start.z},
+                   t.rotation().EulerAngles().y + 15);
+    screen.Frames(30);
+    const Transform& camera = CameraOf(screen).transform();
+    const float truckYaw = HeadingDeg(truck.transform().rotation());
+    float worst = 0;
+    for (int frame = 0; frame < 60 * 4; ++frame) {
+        VehicleInput::Set(-0.6f, 1, 0);
+        screen.Frames(1);
+        worst =
+            std::max(worst, std::fabs(std::remainder(HeadingDeg(camera.rotation()) - trailerYaw, 360.0f)));
+    }
+    VehicleInput::Reset();
+    EXPECT_GT(std::fabs(std::remainder(HeadingDeg(truck.transform().rotation()) - truckYaw, 360.0f)), 10.0f)
+        << "the truck turned";
+    EXPECT_LT(worst, 2.0f) << "the view kept the trailer's heading";
+}
+
 // Level 1's yard: the barn and the silos stand beyond its fence, east of the road. The truck backs
 // at full lock from the road beside them and turns through a quarter circle and more.
 TEST_P(ReversingBesideTheFarm, TheCameraTurnsCalmlyAndKeepsOutOfEveryProp) {
