@@ -19,8 +19,9 @@ class CargoWatch : public Behaviour {
     static constexpr float kSlideSpeed = 0.3f;
     // Slid this far from where it was loaded (m), it is fully red.
     static constexpr float kRedAfter = 1.0f;
-    // The kingpin dropping into the fifth wheel rocks the load for about this long (s): a settle.
-    static constexpr double kHitchSettle = 0.5;
+    // The kingpin dropping into the fifth wheel rocks the load, and backed on hard at the edge of the
+    // catch it snaps the trailer round and shifts the load a little, for up to this long (s): a settle.
+    static constexpr double kHitchSettle = 1.5;
     // A slide goes on for at least this many steps; a bump's spike of speed lasts one.
     static constexpr int kSlideSteps = 2;
     // ... and carries the load this far (m): a load rocking in place after a jolt moves less.

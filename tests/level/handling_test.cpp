@@ -42,7 +42,8 @@ class Handling : public testing::Test {
         PlaceTrailerBehind(truck, trailer);
         screen.Frames(2);
         ASSERT_TRUE(trailer.GetComponent<TrailerController>()->Attach(vehicle()));
-        screen.Frames(30);
+        // Past the hitch's settle, so the load's place is taken where it rests.
+        screen.Frames(static_cast<int>(CargoWatch::kHitchSettle * 60) + 30);
     }
     std::string Warning() { return screen.Find("CargoWarning").GetComponent<Text>()->text; }
     // Where the load sits on the trailer's bed.
@@ -178,7 +179,31 @@ TEST_P(BackingOn, BackingOntoTheTrailerDoesNotCallItASlide) {
 // at a slant, where the kingpin snaps the trailer round and the load rocks for most of a second.
 INSTANTIATE_TEST_SUITE_P(FromAfar, BackingOn,
                          testing::Values(BackOn{4, 0, 0}, BackOn{12, 0, 0}, BackOn{24, 0, 0},
-                                         BackOn{15, 1.2f, 30}, BackOn{15, -1.2f, -30}));
+                                         BackOn{15, 1.2f, 30}, BackOn{25, 1.3f, 0}, BackOn{25, -1.3f, 0},
+                                         BackOn{15, -1.2f, -30}));
+
+// Backed onto at full reverse (17 km/h) with the kingpin 1.4 m to the side, at the edge of the catch:
+// the kingpin snaps the trailer round and the load shifts a hand's width over the next second, then
+// rests. That is the hitch's jolt, not a load coming loose.
+TEST_F(Handling, AHardHitchAtTheEdgeOfTheCatchDoesNotCallItASlide) {
+    TeleportObject(truck, {-61.0f, truck.transform().position().y + 0.3f, -52.0f}, 0);
+    screen.Frames(30);
+    TrailerController& hitch = *trailer.GetComponent<TrailerController>();
+    int frames = 0;
+    while (!hitch.hitched() && frames++ < 900) {
+        VehicleInput::Set(-1, 0, 0);
+        screen.Frames(1);
+    }
+    ASSERT_TRUE(hitch.hitched());
+    EXPECT_LT(vehicle().speedKmh(), -12.0f) << "backed on hard";
+    bool warned = false;
+    for (int i = 0; i < 150; ++i) {
+        VehicleInput::Set(i < 60 ? -1.0f : 0.0f, 0, 0);
+        screen.Frames(1);
+        warned = warned || Warning() != "";
+    }
+    EXPECT_FALSE(warned);
+}
 
 // A load shoved along the bed warns the driver: the warning flashes while it slides and the load
 // stays as red as far as it slid.
