@@ -32,10 +32,14 @@ KingpinAim AimAt(const std::vector<Vec2>& path, Vec2 kingpin) {
     return aim;
 }
 
-std::string OnKingpinWords(float steerDegrees) {
+std::string OnKingpinWords(float steerDegrees, float lockDegrees) {
     // Straight exactly when the wheel readout says so.
-    if (WheelAngleWords(steerDegrees) == "STRAIGHT") return "ON THE KINGPIN: BACK STRAIGHT";
-    return steerDegrees > 0 ? "ON THE KINGPIN: KEEP STEERING RIGHT" : "ON THE KINGPIN: KEEP STEERING LEFT";
+    const std::string wheel = WheelAngleWords(steerDegrees);
+    if (wheel == "STRAIGHT") return "ON THE KINGPIN: BACK STRAIGHT";
+    // A held key keeps the wheel at full lock; short of it the band holds only at this angle.
+    if (std::fabs(steerDegrees) >= lockDegrees - kNearLockDegrees)
+        return steerDegrees > 0 ? "ON THE KINGPIN: KEEP FULL RIGHT" : "ON THE KINGPIN: KEEP FULL LEFT";
+    return "ON THE KINGPIN AT " + wheel;
 }
 
 }  // namespace hg

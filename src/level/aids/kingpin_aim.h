@@ -26,8 +26,10 @@ constexpr float kPastKingpinMetres = 2.0f;
 
 KingpinAim AimAt(const std::vector<Vec2>& path, Vec2 kingpin);
 
-// What the green band asks of the driver at this wheel angle (degrees, + right): the band holds for
-// the steering of this moment, and wheels let go come back to straight.
-std::string OnKingpinWords(float steerDegrees);
+// What the green band tells the driver at this wheel angle (degrees, + right) with the truck's lock:
+// the band holds for the steering of this moment, and wheels let go come back to straight.
+std::string OnKingpinWords(float steerDegrees, float lockDegrees);
+// Within this of full lock the wheel counts as at it.
+constexpr float kNearLockDegrees = 1.5f;
 
 }  // namespace hg

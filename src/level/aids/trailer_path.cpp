@@ -50,14 +50,15 @@ size_t TrailerPath::FirstTrouble(AidContext& context, const std::vector<Vec2>& p
 void TrailerPath::Hide() {
     if (Line* l = Clear.get()) l->SetPositionCount(0);
     if (Line* l = Danger.get()) l->SetPositionCount(0);
-    ShowCaption(false, 0);
+    ShowCaption(false, nullptr);
 }
 
-void TrailerPath::ShowCaption(bool on, float steerDegrees) {
+void TrailerPath::ShowCaption(bool on, const VehicleController* truck) {
     GameObject* c = Caption.get();
     if (!c) return;
     if (c->activeSelf() != on) c->SetActive(on);
-    if (Text* words = on ? c->GetComponent<Text>() : nullptr) words->text = OnKingpinWords(steerDegrees);
+    if (Text* words = on && truck ? c->GetComponent<Text>() : nullptr)
+        words->text = OnKingpinWords(truck->steeringDegrees(), truck->maxSteerDegrees);
 }
 
 // Backing towards the waiting trailer the band reaches the kingpin and ends level with it.
@@ -102,7 +103,7 @@ void TrailerPath::LateUpdate() {
     path = BehindTheBody(path);
     const size_t trouble = FirstTrouble(*context, path, halfWidth);
     clear->color = onKingpin ? kPathOnKingpin : direction < 0 ? kPathReverse : kPathForward;
-    ShowCaption(onKingpin, truck->steeringDegrees());
+    ShowCaption(onKingpin, truck);
     Show(*clear, OnGround(*context, path, 0, std::min(trouble + 1, path.size())));
     Show(*danger, OnGround(*context, path, trouble, path.size()));
 }
@@ -124,7 +125,7 @@ GameObject& BuildTrailerPath(Engine& engine, AidContext& context, GameObject* pa
         // Under the hitch bars, above the hint card.
         GameObject& caption = engine.CreateObject("KingpinCaption", panel);
         caption.transform().SetLocalPosition({0, 236, 0});
-        Text& words = caption.AddComponent<Text>(OnKingpinWords(0));
+        Text& words = caption.AddComponent<Text>("");
         words.fontSize = 20;
         words.color = kPathOnKingpin;
         path.Caption = caption;

@@ -15,6 +15,7 @@ namespace hg {
 class AidContext;
 class Line;
 class TrailerController;
+class VehicleController;
 
 class TrailerPath : public Behaviour {
   public:
@@ -32,7 +33,7 @@ class TrailerPath : public Behaviour {
 
   private:
     void Hide();
-    void ShowCaption(bool on, float steerDegrees);
+    void ShowCaption(bool on, const VehicleController* truck);
     static bool AimAtKingpin(const GameObject& truck, const TrailerController& waiting, const RigGeometry& g,
                              const RigPose& pose, float steer, std::vector<Vec2>& path);
 };

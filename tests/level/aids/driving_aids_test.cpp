@@ -195,11 +195,14 @@ TEST_F(LevelOneAids, ThePathIsGoneWhenThePlayerTurnsItOff) {
 }
 
 // Green, the band holds for the steering of the moment; wheels let go come back to straight.
-TEST(KingpinWords, TheCaptionSaysWhatToKeepDoing) {
-    EXPECT_EQ(OnKingpinWords(0), "ON THE KINGPIN: BACK STRAIGHT");
-    EXPECT_EQ(OnKingpinWords(0.5f), "ON THE KINGPIN: BACK STRAIGHT");
-    EXPECT_EQ(OnKingpinWords(20), "ON THE KINGPIN: KEEP STEERING RIGHT");
-    EXPECT_EQ(OnKingpinWords(-35), "ON THE KINGPIN: KEEP STEERING LEFT");
+// Green, the band holds for the steering of the moment: let go, the wheels come back to straight;
+// a held key keeps them at full lock; short of it the band holds only at that angle.
+TEST(KingpinWords, TheCaptionSaysWhatTheGreenBandHoldsFor) {
+    EXPECT_EQ(OnKingpinWords(0, 35), "ON THE KINGPIN: BACK STRAIGHT");
+    EXPECT_EQ(OnKingpinWords(0.5f, 35), "ON THE KINGPIN: BACK STRAIGHT");
+    EXPECT_EQ(OnKingpinWords(35, 35), "ON THE KINGPIN: KEEP FULL RIGHT");
+    EXPECT_EQ(OnKingpinWords(-34, 35), "ON THE KINGPIN: KEEP FULL LEFT");
+    EXPECT_EQ(OnKingpinWords(20, 35), "ON THE KINGPIN AT RIGHT 20");
 }
 
 struct AimCase {
