@@ -46,6 +46,25 @@ class Handling : public testing::Test {
         screen.Frames(static_cast<int>(CargoWatch::kHitchSettle * 60) + 30);
     }
     std::string Warning() { return screen.Find("CargoWarning").GetComponent<Text>()->text; }
+    // Full reverse until the kingpin is caught (or 15 s pass).
+    bool BackOnFullReverse() {
+        TrailerController& hitch = *trailer.GetComponent<TrailerController>();
+        for (int frame = 0; frame < 900 && !hitch.hitched(); ++frame) {
+            VehicleInput::Set(-1, 0, 0);
+            screen.Frames(1);
+        }
+        return hitch.hitched();
+    }
+    // Whether the load's warning showed over the next `frames`, the reverse held for the first `held`.
+    bool WarnedWithin(int frames, int held = 0) {
+        bool warned = false;
+        for (int i = 0; i < frames; ++i) {
+            VehicleInput::Set(i < held ? -1.0f : 0.0f, 0, 0);
+            screen.Frames(1);
+            warned = warned || Warning() != "";
+        }
+        return warned;
+    }
     // Where the load sits on the trailer's bed.
     Vec3 LoadOnBed() {
         GameObject& load = screen.Find("Levels/Cargo");
@@ -157,20 +176,8 @@ TEST_P(BackingOn, BackingOntoTheTrailerDoesNotCallItASlide) {
     TeleportObject(truck, truck.transform().position() + (start - fifth) + Vec3{0, 0.3f, 0},
                    trailerYaw + c.yaw);
     screen.Frames(60);
-    TrailerController& hitch = *trailer.GetComponent<TrailerController>();
-    int frames = 0;
-    while (!hitch.hitched() && frames++ < 900) {
-        VehicleInput::Set(-1, 0, 0);
-        screen.Frames(1);
-    }
-    ASSERT_TRUE(hitch.hitched());
-    bool warned = false;
-    for (int i = 0; i < 180; ++i) {
-        VehicleInput::Set(0, 0, 0);
-        screen.Frames(1);
-        warned = warned || Warning() != "";
-    }
-    EXPECT_FALSE(warned);
+    ASSERT_TRUE(BackOnFullReverse());
+    EXPECT_FALSE(WarnedWithin(180));
     EXPECT_LT(screen.Find("Levels/Cargo").GetComponent<CargoWatch>()->slid(), 0.05f)
         << "settled where it rests";
 }
@@ -188,21 +195,9 @@ INSTANTIATE_TEST_SUITE_P(FromAfar, BackingOn,
 TEST_F(Handling, AHardHitchAtTheEdgeOfTheCatchDoesNotCallItASlide) {
     TeleportObject(truck, {-61.0f, truck.transform().position().y + 0.3f, -52.0f}, 0);
     screen.Frames(30);
-    TrailerController& hitch = *trailer.GetComponent<TrailerController>();
-    int frames = 0;
-    while (!hitch.hitched() && frames++ < 900) {
-        VehicleInput::Set(-1, 0, 0);
-        screen.Frames(1);
-    }
-    ASSERT_TRUE(hitch.hitched());
+    ASSERT_TRUE(BackOnFullReverse());
     EXPECT_LT(vehicle().speedKmh(), -12.0f) << "backed on hard";
-    bool warned = false;
-    for (int i = 0; i < 150; ++i) {
-        VehicleInput::Set(i < 60 ? -1.0f : 0.0f, 0, 0);
-        screen.Frames(1);
-        warned = warned || Warning() != "";
-    }
-    EXPECT_FALSE(warned);
+    EXPECT_FALSE(WarnedWithin(150, 60));
 }
 
 // A load shoved along the bed warns the driver: the warning flashes while it slides and the load
