@@ -1,6 +1,7 @@
 #include "level/aids/trailer_path.h"
 
 #include <cmath>
+#include <optional>
 
 #include "level/aids/aid_context.h"
 #include "level/aids/hitch_assist.h"
@@ -61,19 +62,15 @@ void TrailerPath::ShowCaption(bool on, const VehicleController* truck) {
         words->text = OnKingpinWords(truck->steeringDegrees(), truck->maxSteerDegrees);
 }
 
-// Backing towards the waiting trailer the band reaches the kingpin and ends level with it.
-bool TrailerPath::AimAtKingpin(const GameObject& truck, const TrailerController& waiting,
-                               const RigGeometry& g, const RigPose& pose, float steer,
-                               std::vector<Vec2>& path) {
+// Backing towards the waiting trailer, its kingpin on the ground and how far the band must reach to
+// come level with it; nothing when the trailer is not behind the truck within the assist's reach.
+std::optional<TrailerPath::Kingpin> TrailerPath::KingpinBehind(const GameObject& truck,
+                                                               const TrailerController& waiting) {
     const HitchAlignment a = AlignmentOf(truck, waiting.gameObject());
-    if (!a.behind || a.distance > kHitchAssistMetres) return false;
     const GameObject* pin = waiting.gameObject().FindChild("Trailer Attach Point");
-    if (!pin) return false;
+    if (!pin || !a.behind || a.distance > kHitchAssistMetres) return std::nullopt;
     const Vec3 k = pin->transform().position();
-    path = PredictTruckAxle(g, pose, steer, -1, std::max(kPathMetres, a.distance + kPastKingpinMetres));
-    const KingpinAim aim = AimAt(path, {k.x, k.z});
-    path.resize(std::min(path.size(), aim.nearest + 1));
-    return aim.on;
+    return Kingpin{{k.x, k.z}, std::max(kPathMetres, a.distance + kPastKingpinMetres)};
 }
 
 void TrailerPath::LateUpdate() {
@@ -96,9 +93,16 @@ void TrailerPath::LateUpdate() {
         RigGeometry g;
         if (const TrailerController* waiting = context->waitingTrailer()) g = context->Geometry(*waiting);
         RigPose pose{PointAlong(truck->gameObject(), g.truckAxleZ), HeadingOf(truck->gameObject()), 0};
-        path = PredictTruckAxle(g, pose, steer, direction, kPathMetres);
-        if (const TrailerController* waiting = context->waitingTrailer(); waiting && direction < 0)
-            onKingpin = AimAtKingpin(truck->gameObject(), *waiting, g, pose, steer, path);
+        const TrailerController* waiting = context->waitingTrailer();
+        const std::optional<Kingpin> kingpin =
+            waiting && direction < 0 ? KingpinBehind(truck->gameObject(), *waiting) : std::nullopt;
+        path = PredictTruckAxle(g, pose, steer, direction, kingpin ? kingpin->reach : kPathMetres);
+        if (kingpin) {
+            // The band ends level with the kingpin.
+            const KingpinAim aim = AimAt(path, kingpin->at);
+            path.resize(std::min(path.size(), aim.nearest + 1));
+            onKingpin = aim.on;
+        }
     }
     path = BehindTheBody(path);
     const size_t trouble = FirstTrouble(*context, path, halfWidth);

@@ -3,9 +3,9 @@
 // metres at the current steering (the truck's own rear axle while no trailer is hitched). Bright
 // while reversing, faint going forwards; from where it meets a hazard or leaves the road it is red.
 // Backing towards the waiting trailer it reaches the kingpin, green when it runs under it.
+#include <optional>
 #include <vector>
 
-#include "level/aids/rig_model.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
@@ -34,8 +34,11 @@ class TrailerPath : public Behaviour {
   private:
     void Hide();
     void ShowCaption(bool on, const VehicleController* truck);
-    static bool AimAtKingpin(const GameObject& truck, const TrailerController& waiting, const RigGeometry& g,
-                             const RigPose& pose, float steer, std::vector<Vec2>& path);
+    struct Kingpin {
+        Vec2 at;
+        float reach;
+    };
+    static std::optional<Kingpin> KingpinBehind(const GameObject& truck, const TrailerController& waiting);
 };
 
 constexpr float kPathMetres = 12.0f;
